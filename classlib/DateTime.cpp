@@ -1,0 +1,58 @@
+#include "classlib/DateTime.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "classlib/Exceptions.h"
+
+namespace classlib {
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kEpoch = year{1899} / December / 30;
+constexpr std::int64_t kMsPerDay = 86'400'000;
+
+}  // namespace
+
+TDateTime EncodeDate(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) throw EConvertError(msg::kInvalidDate);
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) throw EConvertError(msg::kInvalidDate);
+  return static_cast<TDateTime>((sys_days{ymd} - kEpoch).count());
+}
+
+TDateTime EncodeTime(int h, int mi, int s, int ms) {
+  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999)
+    throw EConvertError(msg::kInvalidTime);
+  return (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / static_cast<double>(kMsPerDay);
+}
+
+DateTimeParts DecodeDateTime(TDateTime value) noexcept {
+  DateTimeParts r;
+  // Beyond about 4e10 days the millisecond count leaves the exact range of a
+  // double and chrono's year range anyway.
+  if (!std::isfinite(value) || std::fabs(value) > 4e10) return r;
+  const auto ms = static_cast<std::int64_t>(std::nearbyint(value * static_cast<double>(kMsPerDay)));
+  std::int64_t days = ms / kMsPerDay;
+  std::int64_t rest = ms % kMsPerDay;
+  if (rest < 0) {
+    rest += kMsPerDay;
+    --days;
+  }
+  if (days < -12'000'000 || days > 12'000'000) return r;  // outside chrono's years
+  const year_month_day ymd{kEpoch + sys_days::duration{days}};
+  if (!ymd.ok()) return r;
+  r.year = static_cast<int>(ymd.year());
+  r.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  r.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  r.hour = static_cast<int>(rest / 3'600'000);
+  r.minute = static_cast<int>(rest / 60'000 % 60);
+  r.second = static_cast<int>(rest / 1000 % 60);
+  r.msec = static_cast<int>(rest % 1000);
+  r.day_count = days;
+  r.valid = true;
+  return r;
+}
+
+}  // namespace classlib

@@ -1,0 +1,33 @@
+// File-system queries and the safe save of a whole document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace classlib {
+
+// The absolute, lexically normalised form of a path (symbolic links are not
+// resolved).
+std::string ExpandFileName(const std::string& file_name);
+
+// True when the path names an existing entry that is not a directory
+// (symbolic links followed).
+bool FileExists(const std::string& path) noexcept;
+
+// True when the path names an existing directory (symbolic links followed).
+bool DirectoryExists(const std::string& path) noexcept;
+
+// Replaces the content of `path` with `data` without ever leaving a partly
+// written file behind:
+// - a path that does not exist, or names a regular file: the data go to a
+//   temporary file in the same directory (after following symbolic links, so
+//   a link stays a link), which keeps an existing file's permission bits and
+//   is renamed over the target once everything is written and flushed;
+// - a path that names something else (a character device, a FIFO): it is
+//   opened and written in place.
+// On failure throws EFCreateError "Cannot create file "%s". %s" with the
+// absolute path and the system's reason; the old content is then untouched
+// and no temporary file remains.
+void SaveFileAtomic(const std::string& path, std::string_view data);
+
+}  // namespace classlib

@@ -1,0 +1,100 @@
+// Cutting text into lines. A line ends at CR, at LF or at the end of the
+// text; after a line's text one CR and then one LF are skipped, so CR LF is
+// one break, a lone CR or LF is one, and LF CR is two. A text that ends with
+// a break gets no empty line after it. A NUL byte ends the whole text.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace classlib {
+
+// Cuts text that arrives in pieces (a file read in chunks) into lines.
+// Feed() calls on_line(std::string_view) for every line that is complete;
+// Finish() delivers the last line when it has no break. Lines that span
+// pieces are carried in an internal buffer; all others are views into the
+// piece being fed, valid only during the call.
+class LineSplitter {
+ public:
+  template <class OnLine>
+  void Feed(std::string_view piece, OnLine&& on_line);
+  template <class OnLine>
+  void Finish(OnLine&& on_line);
+  // True once a NUL byte was met: everything fed afterwards is ignored.
+  [[nodiscard]] bool Ended() const noexcept { return ended_; }
+
+ private:
+  std::string carry_;      // start of a line that continues in the next piece
+  bool skip_lf_ = false;   // the last piece ended in CR: an LF that follows belongs to it
+  bool ended_ = false;
+};
+
+// Calls on_line for every line of a whole text.
+template <class OnLine>
+void ForEachLine(std::string_view text, OnLine&& on_line) {
+  LineSplitter s;
+  s.Feed(text, on_line);
+  s.Finish(on_line);
+}
+
+template <class OnLine>
+void LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
+  if (ended_ || piece.empty()) return;
+  if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+    ended_ = true;
+  }
+  const char* p = piece.data();
+  const char* const end = p + piece.size();
+  if (skip_lf_ && p < end) {
+    skip_lf_ = false;
+    if (*p == '\n') ++p;
+  }
+  // The next CR and the next LF at or after p (end when there is none); each
+  // is searched again only once p has passed it, so every byte is scanned at
+  // most once per character even for text with CR-only line ends.
+  const char* next_cr = nullptr;
+  const char* next_lf = nullptr;
+  const auto find = [end](const char* from, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  while (p < end) {
+    if (!next_cr || next_cr < p) next_cr = find(p, '\r');
+    if (!next_lf || next_lf < p) next_lf = find(p, '\n');
+    const char* brk = next_cr < next_lf ? next_cr : next_lf;
+    if (brk == end) {  // no break left in this piece
+      carry_.append(p, static_cast<std::size_t>(end - p));
+      return;
+    }
+    std::string_view line(p, static_cast<std::size_t>(brk - p));
+    if (!carry_.empty()) {
+      carry_.append(line);
+      on_line(std::string_view(carry_));
+      carry_.clear();
+    } else {
+      on_line(line);
+    }
+    p = brk + 1;
+    if (*brk == '\r') {
+      if (p == end) {
+        skip_lf_ = true;
+      } else if (*p == '\n') {
+        ++p;
+      }
+    }
+  }
+}
+
+template <class OnLine>
+void LineSplitter::Finish(OnLine&& on_line) {
+  if (!carry_.empty()) {
+    on_line(std::string_view(carry_));
+    carry_.clear();
+  }
+  skip_lf_ = false;
+}
+
+}  // namespace classlib

@@ -1,0 +1,161 @@
+#include "classlib/Utf8.h"
+
+#include <cstring>
+
+namespace classlib {
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Length of the ASCII prefix of [p, end), eight bytes at a time.
+std::size_t AsciiPrefix(const unsigned char* p, const unsigned char* end) noexcept {
+  const unsigned char* start = p;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (w & kHighBits) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return static_cast<std::size_t>(p - start);
+}
+
+bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool Utf8Validator::Feed(std::string_view bytes) noexcept {
+  auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto end = p + bytes.size();
+  while (p < end && !bad_) {
+    if (need_ == 0) {
+      p += AsciiPrefix(p, end);
+      if (p == end) break;
+      const unsigned char c = *p++;
+      if (c < 0xC2 || c > 0xF4) {
+        bad_ = true;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
+      } else if (c < 0xE0) {
+        need_ = 1;
+      } else if (c < 0xF0) {
+        need_ = 2;
+        lo_ = c == 0xE0 ? 0xA0 : 0x80;  // no overlong three-byte forms
+        hi_ = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+      } else {
+        need_ = 3;
+        lo_ = c == 0xF0 ? 0x90 : 0x80;  // no overlong four-byte forms
+        hi_ = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+      }
+    } else {
+      const unsigned char c = *p++;
+      if (c < lo_ || c > hi_) bad_ = true;
+      lo_ = 0x80;
+      hi_ = 0xBF;
+      --need_;
+    }
+  }
+  return !bad_;
+}
+
+bool IsValidUtf8(std::string_view text) noexcept {
+  Utf8Validator v;
+  return v.Feed(text) && v.Finish();
+}
+
+std::size_t Utf16Length(std::string_view text) noexcept {
+  auto p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto end = p + text.size();
+  std::size_t n = 0;
+  while (p < end) {
+    const std::size_t ascii = AsciiPrefix(p, end);
+    n += ascii;
+    p += ascii;
+    if (p == end) break;
+    const unsigned char c = *p++;
+    if (!IsContinuation(c)) n += c >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
+namespace {
+
+// Byte length and UTF-16 width of the character at text[i]. A byte that
+// does not start a well-formed sequence counts as a one-unit character.
+struct CharSize {
+  std::size_t bytes;
+  unsigned units;
+};
+
+CharSize SizeAt(std::string_view text, std::size_t i) noexcept {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0xC0) return {1, 1};
+  const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+  if (i + n > text.size()) return {1, 1};
+  for (std::size_t k = 1; k < n; ++k)
+    if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return {1, 1};
+  return {n, n == 4 ? 2u : 1u};
+}
+
+}  // namespace
+
+std::string_view Utf16Copy(std::string_view text, long long index, long long count) noexcept {
+  if (index < 1) index = 1;
+  if (count < 1) return {};
+  const auto first = static_cast<unsigned long long>(index - 1);
+  const auto want = static_cast<unsigned long long>(count);
+  const auto p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t ascii = AsciiPrefix(p, p + text.size());
+  if (first >= ascii) {
+    if (ascii == text.size()) return {};
+  } else if (ascii == text.size() || first + want <= ascii) {
+    return text.substr(first, want);  // the whole range is ASCII
+  }
+  std::size_t i = 0;
+  unsigned long long unit = 0;
+  while (i < text.size() && unit < first) {  // skip; a pair cut at the start is dropped
+    const CharSize s = SizeAt(text, i);
+    unit += s.units;
+    i += s.bytes;
+  }
+  const std::size_t begin = i;
+  unsigned long long taken = 0;
+  while (i < text.size()) {  // take; a pair cut at the end is dropped
+    const CharSize s = SizeAt(text, i);
+    if (taken + s.units > want) break;
+    taken += s.units;
+    i += s.bytes;
+  }
+  return text.substr(begin, i - begin);
+}
+
+char16_t LastUtf16Unit(std::string_view text) noexcept {
+  if (text.empty()) return u'\0';
+  const auto last = static_cast<unsigned char>(text.back());
+  if (last < 0x80) return static_cast<char16_t>(last);
+  std::size_t i = text.size() - 1;
+  while (i > 0 && text.size() - i < 4 && IsContinuation(static_cast<unsigned char>(text[i]))) --i;
+  std::size_t j = i;
+  const char32_t cp = NextCodePoint(text, j);
+  if (j != text.size()) return u'\xFFFD';
+  if (cp >= 0x10000) return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  return static_cast<char16_t>(cp);
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+  if (c < 0xC2 || c > 0xF4 || i + len > text.size() ||
+      !IsValidUtf8(text.substr(i, len))) {
+    ++i;
+    return U'\xFFFD';
+  }
+  char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
+}  // namespace classlib

@@ -1,0 +1,267 @@
+// The calendar model: a TvCalendar owns a collection of events and one time
+// zone; each event owns its description and resource lists and its own copy
+// of a time zone; each time zone owns its two observances.
+//
+// The model is plain data: no property checks what it is given. Writing a
+// property that holds an owned object copies into that object; owned objects
+// are never exchanged. Assign copies only from an object of the same class
+// (or a derived one) and silently ignores any other source or none.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "classlib/Persistent.h"
+#include "classlib/StringList.h"
+#include "vCal/Types.h"
+
+namespace classlib {
+class TStream;
+}
+
+namespace vcal {
+
+using classlib::TCollection;
+using classlib::TCollectionItem;
+using classlib::TComponent;
+using classlib::TPersistent;
+using classlib::TStream;
+using classlib::TStringList;
+
+class TvCalendar;
+
+// One observance of a time zone (standard or daylight time).
+class TvTimeZoneOffset : public TPersistent {
+ public:
+  TvTimeZoneOffset() = default;
+
+  // UTC offset in minutes in force before the observance starts.
+  [[nodiscard]] std::int32_t OffsetFrom() const noexcept { return FOffsetFrom; }
+  void SetOffsetFrom(std::int32_t Value) noexcept { FOffsetFrom = Value; }
+  // The moment the observance starts.
+  [[nodiscard]] TDateTime DTStart() const noexcept { return FDTStart; }
+  void SetDTStart(TDateTime Value) noexcept { FDTStart = Value; }
+  // UTC offset in minutes during the observance.
+  [[nodiscard]] std::int32_t OffsetTo() const noexcept { return FOffsetTo; }
+  void SetOffsetTo(std::int32_t Value) noexcept { FOffsetTo = Value; }
+  [[nodiscard]] const std::string& Name() const noexcept { return FName; }
+  void SetName(std::string Value) { FName = std::move(Value); }
+
+  void Assign(const TPersistent* Source) override;
+  [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
+
+ private:
+  std::int32_t FOffsetFrom = 0;
+  TDateTime FDTStart = 0;
+  std::int32_t FOffsetTo = 0;
+  std::string FName;
+};
+
+// A time zone: identifier, URL and two observances.
+class TvTimeZone : public TPersistent {
+ public:
+  explicit TvTimeZone(TvCalendar* Owner);
+  ~TvTimeZone() override;
+
+  // The calendar this time zone belongs to (not copied by Assign).
+  [[nodiscard]] TvCalendar* Owner() const noexcept { return FOwner; }
+  [[nodiscard]] const std::string& ID() const noexcept { return FID; }
+  void SetID(std::string Value) { FID = std::move(Value); }
+  [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
+  void SetURL(std::string Value) { FURL = std::move(Value); }
+  [[nodiscard]] TvTimeZoneOffset& Standard() noexcept { return *FStandard; }
+  [[nodiscard]] const TvTimeZoneOffset& Standard() const noexcept { return *FStandard; }
+  void SetStandard(const TvTimeZoneOffset& Value) { FStandard->Assign(&Value); }
+  [[nodiscard]] TvTimeZoneOffset& Daylight() noexcept { return *FDayLight; }
+  [[nodiscard]] const TvTimeZoneOffset& Daylight() const noexcept { return *FDayLight; }
+  void SetDaylight(const TvTimeZoneOffset& Value) { FDayLight->Assign(&Value); }
+
+  // The ten values as XML: <vcardcollection><timezone><id>..</id>...
+  // without declaration or whitespace, CR LF after every line of the text.
+  [[nodiscard]] std::string ToXml() const;
+  // Takes values from the XML text: value elements inside "vtimezone" (or
+  // "timezone") children of the root, matched by local name with case, stored
+  // as they are met, the last occurrence winning. Throws EXmlParseError for
+  // text that is not well-formed XML or has no root (nothing stored), and
+  // EConvertError for bad integer or date text (earlier values stay stored).
+  void LoadFromXml(std::string_view XMLData);
+
+  void Assign(const TPersistent* Source) override;
+  [[nodiscard]] std::string ClassName() const override { return "TvTimeZone"; }
+
+ private:
+  TvCalendar* FOwner;
+  std::string FID;
+  std::unique_ptr<TvTimeZoneOffset> FDayLight;
+  std::string FURL;
+  std::unique_ptr<TvTimeZoneOffset> FStandard;
+};
+
+// One calendar event. It always lives in a collection, which owns it.
+class TvEvent : public TCollectionItem {
+ public:
+  // Appends a new event with the defaults to Collection. Its time zone's owner
+  // is the calendar that owns the collection.
+  explicit TvEvent(TCollection* Collection);
+  ~TvEvent() override;
+
+  [[nodiscard]] TDateTime DTEnd() const noexcept { return FDTEnd; }
+  void SetDTEnd(TDateTime Value) noexcept { FDTEnd = Value; }
+  [[nodiscard]] TDateTime DTStart() const noexcept { return FDTStart; }
+  void SetDTStart(TDateTime Value) noexcept { FDTStart = Value; }
+  [[nodiscard]] std::int32_t Priority() const noexcept { return FPriority; }
+  void SetPriority(std::int32_t Value) noexcept { FPriority = Value; }
+  [[nodiscard]] TvEventStatus Status() const noexcept { return FStatus; }
+  void SetStatus(TvEventStatus Value) noexcept { FStatus = Value; }
+  [[nodiscard]] const std::string& Summary() const noexcept { return FSummary; }
+  void SetSummary(std::string Value) { FSummary = std::move(Value); }
+  [[nodiscard]] TvEventTransp Transp() const noexcept { return FTrans; }
+  void SetTransp(TvEventTransp Value) noexcept { FTrans = Value; }
+  [[nodiscard]] TStringList& Description() noexcept { return *FDescription; }
+  [[nodiscard]] const TStringList& Description() const noexcept { return *FDescription; }
+  void SetDescription(const TStringList& Value) { FDescription->Assign(&Value); }
+  [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
+  void SetURL(std::string Value) { FURL = std::move(Value); }
+  [[nodiscard]] const std::string& UID() const noexcept { return FUID; }
+  void SetUID(std::string Value) { FUID = std::move(Value); }
+  [[nodiscard]] const std::string& Location() const noexcept { return FLocation; }
+  void SetLocation(std::string Value) { FLocation = std::move(Value); }
+  [[nodiscard]] TvEventClass Classification() const noexcept { return FClass; }
+  void SetClassification(TvEventClass Value) noexcept { FClass = Value; }
+  [[nodiscard]] TvEventCategories Categories() const noexcept { return FCategories; }
+  void SetCategories(TvEventCategories Value) noexcept { FCategories = Value; }
+  [[nodiscard]] TStringList& Resources() noexcept { return *FResources; }
+  [[nodiscard]] const TStringList& Resources() const noexcept { return *FResources; }
+  void SetResources(const TStringList& Value) { FResources->Assign(&Value); }
+  [[nodiscard]] const std::string& AlarmMessage() const noexcept { return FAlarmMessage; }
+  void SetAlarmMessage(std::string Value) { FAlarmMessage = std::move(Value); }
+  [[nodiscard]] TDateTime AlarmTime() const noexcept { return FAlarmTime; }
+  void SetAlarmTime(TDateTime Value) noexcept { FAlarmTime = Value; }
+  // The recurrence rule, as text.
+  [[nodiscard]] const std::string& Recurrency() const noexcept { return FRecurrency; }
+  void SetRecurrency(std::string Value) { FRecurrency = std::move(Value); }
+  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return *FvTimeZone; }
+  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
+  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
+
+  // Copies all seventeen properties; collection and position stay.
+  void Assign(const TPersistent* Source) override;
+  [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
+
+ private:
+  friend class TvCalendar;  // the reader extends texts in place
+  TDateTime FDTEnd = 0;
+  TDateTime FDTStart = 0;
+  std::int32_t FPriority = 0;
+  TvEventStatus FStatus = esNeedsAction;
+  std::string FSummary;
+  TvEventTransp FTrans = etFree;
+  std::unique_ptr<TStringList> FDescription;
+  std::string FURL;
+  std::string FUID;
+  std::string FLocation;
+  TvEventClass FClass = ecPublic;
+  TvEventCategories FCategories;
+  std::unique_ptr<TStringList> FResources;
+  std::string FAlarmMessage;
+  TDateTime FAlarmTime = 0;
+  std::string FRecurrency;
+  std::unique_ptr<TvTimeZone> FvTimeZone;
+};
+
+// The events of a calendar, in file order.
+class TvEventCollection : public TCollection {
+ public:
+  explicit TvEventCollection(TvCalendar* AOwner);
+  ~TvEventCollection() override;
+
+  // A new event with the defaults, at the end.
+  TvEvent& Add();
+  // A new event, appended and then moved to Index. Throws
+  // EArgumentOutOfRangeException "Argument out of range" for an Index outside
+  // 0..Count()-1 (counting the new event), which then stays at the end.
+  TvEvent& Insert(int Index);
+  // The event at Index; outside 0..Count()-1 throws
+  // EArgumentOutOfRangeException "Argument out of range".
+  [[nodiscard]] TvEvent& Items(int Index) const { return GetvEvent(Index); }
+  [[nodiscard]] TvEvent& operator[](int Index) const { return GetvEvent(Index); }
+  // Assigns Value into the event at Index; the stored event stays.
+  void SetItems(int Index, const TvEvent& Value) { SetvEvent(Index, Value); }
+
+  [[nodiscard]] TvEvent& GetvEvent(int Index) const;
+  void SetvEvent(int Index, const TvEvent& Value);
+
+  // The owning calendar.
+  [[nodiscard]] TPersistent* GetOwner() const override;
+  [[nodiscard]] TvCalendar* Calendar() const noexcept { return FOwner; }
+  [[nodiscard]] std::string ClassName() const override { return "TvEventCollection"; }
+
+ protected:
+  TCollectionItem& NewItem() override { return Add(); }
+
+ private:
+  TvCalendar* FOwner;
+};
+
+// The calendar component: reads and writes vCalendar text.
+class TvCalendar : public TComponent {
+ public:
+  // A calendar with an owner is destroyed by it; without one, by its creator.
+  explicit TvCalendar(TComponent* AOwner);
+  ~TvCalendar() override;
+
+  [[nodiscard]] TvEventCollection& vEvents() noexcept { return *FvEvents; }
+  [[nodiscard]] const TvEventCollection& vEvents() const noexcept { return *FvEvents; }
+  // Replaces the events with copies of Value's (collection Assign).
+  void SetvEvents(const TPersistent* Value) { FvEvents->Assign(Value); }
+  void SetvEvents(const TvEventCollection& Value) { FvEvents->Assign(&Value); }
+  [[nodiscard]] const std::string& ProdID() const noexcept { return FProdID; }
+  void SetProdID(std::string Value) { FProdID = std::move(Value); }
+  // The calendar's time-zone text, written as the "TZ:" line.
+  [[nodiscard]] const std::string& TimeZone() const noexcept { return FTimeZone; }
+  void SetTimeZone(std::string Value) { FTimeZone = std::move(Value); }
+  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return *FvTimeZone; }
+  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
+  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
+  [[nodiscard]] TvCalenderVersion vCalendarVersion() const noexcept { return FvCalendarVersion; }
+  void SetvCalendarVersion(TvCalenderVersion Value) noexcept { FvCalendarVersion = Value; }
+  // The component's version, always "1.2.0.0"; writing it has no effect.
+  [[nodiscard]] static std::string Version();
+  void SetVersion(std::string_view) noexcept {}
+
+  // Reading. The load methods remove all events first; the insert methods
+  // append. Text that is not valid UTF-8 adds nothing and raises nothing.
+  // Errors: EFOpenError "Cannot open file "%s". %s" when the file cannot be
+  // opened; EConvertError for an impossible date in a DTSTART or DTEND value
+  // (events read before it stay). The calendar's vTimeZone keeps values that
+  // the text does not set.
+  void LoadFromFile(const std::string& FileName);
+  void LoadFromStream(TStream& Stream);
+  void InsertFromFile(const std::string& FileName);
+  void InsertFromStream(TStream& Stream);
+
+  // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
+  // every line. SaveToStream empties the stream and writes the whole text in
+  // one write (EWriteError on a short write). SaveToFile replaces the file
+  // only once the whole text is written (classlib::SaveFileAtomic); it throws
+  // EFCreateError "Cannot create file "%s". %s" and leaves the file as it was.
+  void SaveToFile(const std::string& FileName) const;
+  void SaveToStream(TStream& Stream) const;
+  // The text SaveToStream writes.
+  [[nodiscard]] std::string SaveToString() const;
+
+  [[nodiscard]] std::string ClassName() const override { return "TvCalendar"; }
+
+ private:
+  std::unique_ptr<TvEventCollection> FvEvents;
+  std::string FProdID;
+  std::string FTimeZone;
+  std::unique_ptr<TvTimeZone> FvTimeZone;
+  TvCalenderVersion FvCalendarVersion = vv1;
+};
+
+// The component's version number, one part per byte: 1.2.0.0.
+inline constexpr std::uint32_t kVersion = 0x01020000;
+
+}  // namespace vcal
