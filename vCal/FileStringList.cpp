@@ -1,0 +1,1 @@
+#include "vCal/vCal.h"
