@@ -150,7 +150,7 @@ class TvEvent : public TCollectionItem {
   [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
 
  private:
-  friend class TvCalendar;  // the reader extends texts in place
+  friend class EventAccess;  // lets the reader extend texts in place
   TDateTime FDTEnd = 0;
   TDateTime FDTStart = 0;
   std::int32_t FPriority = 0;

@@ -1,1 +1,238 @@
-#include "vCal/vCal.h"
+#include "vCal/Codecs.h"
+
+#include <array>
+
+#include "classlib/DateTime.h"
+#include "classlib/StringList.h"
+#include "classlib/Utf8.h"
+#include "vCal/CodecsInternal.h"
+
+namespace vcal {
+namespace {
+
+constexpr std::array<std::string_view, 8> kStatusWords = {
+    "ACCEPTED", "NEEDS ACTION", "SENT", "TENTATIVE", "CONFIRMED", "DECLINED", "COMPLETED", "DELEGATED"};
+constexpr std::array<std::string_view, 3> kClassWords = {"PUBLIC", "PRIVATE", "CONFIDENTIAL"};
+constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
+    "APPOINTMENT", "BUSINESS", "EDUCATION",  "HOLIDAY",          "MEETING", "MISCELLANEOUS",
+    "PERSONAL",    "PHONE CALL", "SICK DAY", "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
+
+char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = UpperAscii(c);
+  return s;
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upper_word) noexcept {
+  if (text.size() != upper_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (UpperAscii(text[i]) != upper_word[i]) return false;
+  return true;
+}
+
+int DigitValue(char c, bool hex) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t TextToInt(std::string_view s) noexcept {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  bool hex = false;
+  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  const std::uint32_t limit = hex ? 0x0FFFFFFFu : 214748364u;
+  const std::uint32_t base = hex ? 16u : 10u;
+  std::uint32_t value = 0;
+  for (; i < s.size(); ++i) {
+    const int d = DigitValue(s[i], hex);
+    if (d < 0 || value > limit) return static_cast<std::int32_t>(value);  // stopped early: no sign
+    value = value * base + static_cast<std::uint32_t>(d);
+  }
+  return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+std::string ZeroPad(std::int32_t value, std::int32_t width) {
+  std::string s = std::to_string(value);
+  if (width > 0 && s.size() < static_cast<std::size_t>(width))
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+  return s;
+}
+
+std::int32_t OffsetToMinutes(std::string_view text) noexcept {
+  std::int32_t sign = 1;
+  if (text.starts_with('-')) {
+    text.remove_prefix(1);
+    sign = -1;
+  }
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    sign = 1;
+  }
+  const std::int32_t hours = TextToInt(classlib::Utf16Copy(text, 1, 2));
+  const std::int32_t minutes = TextToInt(classlib::Utf16Copy(text, 3, 2));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sign) *
+                                   (static_cast<std::uint32_t>(hours) * 60u + static_cast<std::uint32_t>(minutes)));
+}
+
+TDateTime VDateToDateTime(std::string_view text) {
+  const auto part = [text](int pos, int len) { return TextToInt(classlib::Utf16Copy(text, pos, len)); };
+  const TDateTime date = classlib::EncodeDate(part(1, 4), part(5, 2), part(7, 2));
+  return date + classlib::EncodeTime(part(10, 2), part(12, 2), part(14, 2), 0);
+}
+
+std::string DateTimeToVDate(TDateTime value) {
+  classlib::DateTimeParts p = classlib::DecodeDateTime(value);
+  if (!p.valid || p.day_count < classlib::kFirstDayCount) p.year = p.month = p.day = 0;
+  std::string s = ZeroPad(p.year, 4);
+  s.reserve(s.size() + 11);
+  s += ZeroPad(p.month, 2);
+  s += ZeroPad(p.day, 2);
+  s += 'T';
+  s += ZeroPad(p.hour, 2);
+  s += ZeroPad(p.minute, 2);
+  s += ZeroPad(p.second, 2);
+  return s;
+}
+
+std::string_view StatusToStr(TvEventStatus status) noexcept {
+  return status < kStatusWords.size() ? kStatusWords[status] : kStatusWords[esNeedsAction];
+}
+
+TvEventStatus StrToStatus(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < kStatusWords.size(); ++i)
+    if (i != esNeedsAction && EqualsUpper(text, kStatusWords[i])) return static_cast<TvEventStatus>(i);
+  return esNeedsAction;
+}
+
+std::string_view ClassToStr(TvEventClass value) noexcept {
+  return value < kClassWords.size() ? kClassWords[value] : kClassWords[ecPublic];
+}
+
+TvEventClass StrToClass(std::string_view text) noexcept {
+  if (EqualsUpper(text, kClassWords[ecPrivate])) return ecPrivate;
+  if (EqualsUpper(text, kClassWords[ecConfidential])) return ecConfidential;
+  return ecPublic;
+}
+
+TvEventCategories StrToCategories(std::string_view text) {
+  const std::string upper = UpperCase(text);
+  TvEventCategories set;
+  for (int c = 0; c < kCategoryCount; ++c)
+    if (upper.find(kCategoryWords[static_cast<std::size_t>(c)]) != std::string::npos)
+      set.Include(static_cast<TvEventCategory>(c));
+  return set;
+}
+
+std::string_view CategoryToStr(TvEventCategory category) noexcept {
+  return category < kCategoryWords.size() ? kCategoryWords[category] : std::string_view{};
+}
+
+// The three replacement steps run as one left-to-right pass: every escape
+// starts with "=" and none holds another "=", so the steps' matches never
+// overlap and what one step puts in never forms a match for a later one.
+void DecodeQPInto(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t eq = text.find('=', i);
+    if (eq == std::string_view::npos) break;
+    out.append(text, i, eq - i);
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D") {
+      out += '\r';
+      i = eq + 3;
+    } else if (esc == "0A") {
+      out += '\n';
+      i = eq + 3;
+    } else if (esc == "3D") {
+      out += '=';
+      i = eq + 3;
+    } else {
+      out += '=';
+      i = eq + 1;
+    }
+  }
+  out.append(text, i);
+}
+
+std::string DecodeQP(std::string_view text) {
+  std::string out;
+  DecodeQPInto(text, out);
+  return out;
+}
+
+std::string EncodeQP(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendEncodedQP(text, out);
+  return out;
+}
+
+void AppendEncodedQP(std::string_view text, std::string& out) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* esc = c == '=' ? "=3D" : c == '\r' ? "=0D" : c == '\n' ? "=0A" : nullptr;
+    if (!esc) continue;
+    out.append(text, start, i - start).append(esc, 3);
+    start = i + 1;
+  }
+  out.append(text, start);
+}
+
+std::string RemoveSpaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) noexcept {
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < text.size() && k < keyword.size(); ++i) {
+    if (text[i] == ' ') continue;
+    if (text[i] != keyword[k]) return false;
+    ++k;
+  }
+  return k == keyword.size();
+}
+
+std::string_view ValueView(std::string_view line) noexcept {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == ':' && !quoted) {
+      return classlib::Trim(line.substr(i + 1));
+    }
+  }
+  return {};
+}
+
+std::string ValueOf(std::string_view line) { return std::string(ValueView(line)); }
+
+char16_t LastChar(std::string_view text) noexcept { return classlib::LastUtf16Unit(text); }
+
+std::string DropSoftBreak(std::string_view text) {
+  if (text.ends_with('=')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace vcal

@@ -1,1 +1,121 @@
-#include "vCal/vCal.h"
+#include "classlib/Exceptions.h"
+#include "vCal/Calendar.h"
+
+namespace vcal {
+
+// --- TvTimeZoneOffset ---
+
+void TvTimeZoneOffset::Assign(const TPersistent* Source) {
+  const auto* s = dynamic_cast<const TvTimeZoneOffset*>(Source);
+  if (!s || s == this) return;
+  FOffsetFrom = s->FOffsetFrom;
+  FOffsetTo = s->FOffsetTo;
+  FDTStart = s->FDTStart;
+  FName = s->FName;
+}
+
+// --- TvTimeZone ---
+
+TvTimeZone::TvTimeZone(TvCalendar* Owner)
+    : FOwner(Owner),
+      FDayLight(nullptr),
+      FStandard(std::make_unique<TvTimeZoneOffset>()) {
+  FDayLight = std::make_unique<TvTimeZoneOffset>();  // created after Standard
+}
+
+TvTimeZone::~TvTimeZone() {
+  FStandard.reset();
+  FDayLight.reset();
+}
+
+void TvTimeZone::Assign(const TPersistent* Source) {
+  const auto* s = dynamic_cast<const TvTimeZone*>(Source);
+  if (!s || s == this) return;
+  FID = s->FID;
+  FURL = s->FURL;
+  FStandard->Assign(s->FStandard.get());
+  FDayLight->Assign(s->FDayLight.get());
+}
+
+// --- TvEvent ---
+
+TvEvent::TvEvent(TCollection* Collection)
+    : TCollectionItem(Collection),
+      FDescription(std::make_unique<TStringList>()),
+      FResources(std::make_unique<TStringList>()) {
+  const auto* events = dynamic_cast<TvEventCollection*>(Collection);
+  FvTimeZone = std::make_unique<TvTimeZone>(events ? events->Calendar() : nullptr);
+}
+
+TvEvent::~TvEvent() {
+  FResources.reset();
+  FvTimeZone.reset();
+  FDescription.reset();
+}
+
+void TvEvent::Assign(const TPersistent* Source) {
+  const auto* s = dynamic_cast<const TvEvent*>(Source);
+  if (!s || s == this) return;
+  FAlarmMessage = s->FAlarmMessage;
+  FAlarmTime = s->FAlarmTime;
+  FCategories = s->FCategories;
+  FClass = s->FClass;
+  FDescription->Assign(s->FDescription.get());
+  FDTEnd = s->FDTEnd;
+  FDTStart = s->FDTStart;
+  FLocation = s->FLocation;
+  FPriority = s->FPriority;
+  FRecurrency = s->FRecurrency;
+  FResources->Assign(s->FResources.get());
+  FStatus = s->FStatus;
+  FSummary = s->FSummary;
+  FTrans = s->FTrans;
+  FURL = s->FURL;
+  FUID = s->FUID;
+  FvTimeZone->Assign(s->FvTimeZone.get());
+}
+
+// --- TvEventCollection ---
+
+TvEventCollection::TvEventCollection(TvCalendar* AOwner) : FOwner(AOwner) {}
+
+TvEventCollection::~TvEventCollection() { Clear(); }
+
+TvEvent& TvEventCollection::Add() { return *new TvEvent(this); }
+
+TvEvent& TvEventCollection::Insert(int Index) {
+  TvEvent& event = Add();
+  event.SetIndex(Index);  // throws for a bad index; the event stays at the end
+  return event;
+}
+
+TvEvent& TvEventCollection::GetvEvent(int Index) const {
+  return static_cast<TvEvent&>(Item(Index));
+}
+
+void TvEventCollection::SetvEvent(int Index, const TvEvent& Value) { GetvEvent(Index).Assign(&Value); }
+
+TPersistent* TvEventCollection::GetOwner() const { return FOwner; }
+
+// --- TvCalendar ---
+
+TvCalendar::TvCalendar(TComponent* AOwner)
+    : TComponent(AOwner),
+      FvEvents(std::make_unique<TvEventCollection>(this)),
+      FvTimeZone(std::make_unique<TvTimeZone>(this)) {}
+
+TvCalendar::~TvCalendar() {
+  FvEvents.reset();
+  FvTimeZone.reset();
+}
+
+std::string TvCalendar::Version() {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    if (!s.empty()) s += '.';
+    s += std::to_string((kVersion >> shift) & 0xFF);
+  }
+  return s;
+}
+
+}  // namespace vcal

@@ -1,1 +1,130 @@
-#include "vCal/vCal.h"
+// The writer: the whole text is built in one string and handed to the stream
+// in a single write.
+
+#include "classlib/Files.h"
+#include "classlib/Streams.h"
+#include "vCal/Calendar.h"
+#include "vCal/Codecs.h"
+#include "vCal/CodecsInternal.h"
+
+namespace vcal {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// A value that holds a line break or an escape would break the line
+// structure or change on reading back; such values are written encoded.
+bool NeedsEncoding(std::string_view value) noexcept {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return true;
+  for (std::size_t eq = value.find('='); eq != std::string_view::npos; eq = value.find('=', eq + 1)) {
+    const std::string_view esc = value.substr(eq + 1, 2);
+    if (esc == "0D" || esc == "0A" || esc == "3D") return true;
+  }
+  return false;
+}
+
+// "NAME:" + value, or "NAME;ENCODING=QUOTED-PRINTABLE:" + the encoded value.
+void PlainLine(std::string& out, std::string_view name, std::string_view value) {
+  out.append(name);
+  if (NeedsEncoding(value)) {
+    out.append(";ENCODING=QUOTED-PRINTABLE:");
+    AppendEncodedQP(value, out);
+  } else {
+    out.append(":").append(value);
+  }
+  out.append(kCrLf);
+}
+
+void EncodedLine(std::string& out, std::string_view name_and_colon, std::string_view value) {
+  out.append(name_and_colon);
+  AppendEncodedQP(value, out);
+  out.append(kCrLf);
+}
+
+void WriteEvent(std::string& out, const TvEvent& e) {
+  out.append("BEGIN:VEVENT\r\nDTSTART:").append(DateTimeToVDate(e.DTStart()));
+  out.append("\r\nDTEND:").append(DateTimeToVDate(e.DTEnd()));
+  out.append("\r\nPRIORITY:").append(std::to_string(e.Priority()));
+  out.append("\r\nSTATUS:").append(StatusToStr(e.Status()));
+  out.append("\r\nCLASS:").append(ClassToStr(e.Classification())).append(kCrLf);
+  EncodedLine(out, "SUMMARY:", e.Summary());
+  out.append("TRANSP:").append(std::to_string(static_cast<int>(e.Transp()))).append(kCrLf);
+  if (!e.UID().empty()) PlainLine(out, "UID", e.UID());
+  if (!e.URL().empty()) PlainLine(out, "URL", e.URL());
+  if (!e.Location().empty()) PlainLine(out, "LOCATION", e.Location());
+  if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
+  if (!e.AlarmMessage().empty() && e.AlarmTime() != 0) {
+    out.append("DALARM:").append(DateTimeToVDate(e.AlarmTime())).append(";PT5M;2;");
+    AppendEncodedQP(e.AlarmMessage(), out);
+    out.append(kCrLf);
+  }
+  if (!e.Categories().Empty()) {
+    out.append("CATEGORIES:");
+    bool first = true;
+    for (int c = 0; c < kCategoryCount; ++c) {
+      const auto category = static_cast<TvEventCategory>(c);
+      if (!e.Categories().Contains(category)) continue;
+      if (!first) out.append(";");
+      out.append(CategoryToStr(category));
+      first = false;
+    }
+    out.append(kCrLf);
+  }
+  if (const auto& resources = e.Resources().Lines(); !resources.empty()) {
+    // Empty lines are skipped while nothing has been gathered yet.
+    std::string joined;
+    for (const std::string& r : resources) {
+      if (!joined.empty()) joined.append(";");
+      joined.append(r);
+    }
+    PlainLine(out, "RESOURCES", joined);
+  }
+  const auto& lines = e.Description().Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.append(i == 0 ? "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:" : " ");
+    AppendEncodedQP(lines[i], out);
+    if (i + 1 < lines.size()) out.append("=0D=0A=");
+    out.append(kCrLf);
+  }
+  out.append("END:VEVENT\r\n");
+}
+
+std::size_t EstimateSize(const TvCalendar& calendar) {
+  std::size_t size = 64 + calendar.ProdID().size() + calendar.TimeZone().size();
+  const TvEventCollection& events = calendar.vEvents();
+  for (int i = 0; i < events.Count(); ++i) {
+    const TvEvent& e = events[i];
+    size += 200 + e.Summary().size() + e.UID().size() + e.URL().size() + e.Location().size() +
+            e.Recurrency().size() + e.AlarmMessage().size();
+    for (const auto& l : e.Description().Lines()) size += l.size() + 12;
+    for (const auto& r : e.Resources().Lines()) size += r.size() + 1;
+  }
+  return size + size / 16;  // room for escapes
+}
+
+}  // namespace
+
+std::string TvCalendar::SaveToString() const {
+  std::string out;
+  out.reserve(EstimateSize(*this));
+  out.append("BEGIN:VCALENDAR\r\n");
+  if (!FProdID.empty()) PlainLine(out, "PRODID", FProdID);
+  if (!FTimeZone.empty()) PlainLine(out, "TZ", FTimeZone);
+  if (FvCalendarVersion == vv1) out.append("VERSION:1.0\r\n");
+  if (FvCalendarVersion == vv2) out.append("VERSION:2.0\r\n");
+  for (int i = 0; i < FvEvents->Count(); ++i) WriteEvent(out, (*FvEvents)[i]);
+  out.append("END:VCALENDAR\r\n");
+  return out;
+}
+
+void TvCalendar::SaveToStream(TStream& Stream) const {
+  Stream.SetSize(0);
+  Stream.SetPosition(0);
+  Stream.WriteBuffer(SaveToString());
+}
+
+void TvCalendar::SaveToFile(const std::string& FileName) const {
+  classlib::SaveFileAtomic(FileName, SaveToString());
+}
+
+}  // namespace vcal

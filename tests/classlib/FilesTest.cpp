@@ -1,0 +1,64 @@
+#include "classlib/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "classlib/Exceptions.h"
+
+using namespace classlib;
+namespace fs = std::filesystem;
+
+TEST(Files, ExistenceQueries) {
+  TempDir dir;
+  WriteFile(dir / "f", "x");
+  EXPECT_TRUE(FileExists(dir / "f"));
+  EXPECT_FALSE(FileExists(dir.path()));
+  EXPECT_FALSE(FileExists(dir / "none"));
+  EXPECT_TRUE(DirectoryExists(dir.path()));
+  EXPECT_FALSE(DirectoryExists(dir / "f"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST(Files, SaveReplacesAndKeepsPermissionsAndLinks) {
+  TempDir dir;
+  const std::string target = dir / "out.rtf";
+  WriteFile(target, "old");
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("out.rtf", dir / "link.rtf");
+  SaveFileAtomic(dir / "link.rtf", "new");
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.rtf"));
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
+}
+
+TEST(Files, FailedSaveLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  EXPECT_THROW_MSG(SaveFileAtomic(dir / "missing/out.rtf", "x"), EFCreateError,
+                   "Cannot create file \"" + dir.path() + "/missing/out.rtf\". No such file or directory");
+  EXPECT_THROW(SaveFileAtomic(dir.path(), "x"), EFCreateError);  // a directory
+  if (::geteuid() != 0) {  // root may write anything
+    WriteFile(dir / "ro.rtf", "keep");
+    ::chmod((dir / "ro.rtf").c_str(), 0444);
+    EXPECT_THROW(SaveFileAtomic(dir / "ro.rtf", "new"), EFCreateError);
+    EXPECT_EQ(ReadFile(dir / "ro.rtf"), "keep");
+  }
+  ::mkdir((dir / "sub").c_str(), 0755);
+  WriteFile(dir / "sub/f", "keep");
+  ::chmod((dir / "sub").c_str(), 0555);
+  if (::access((dir / "sub").c_str(), W_OK) != 0) {
+    EXPECT_THROW(SaveFileAtomic(dir / "sub/f", "new"), EFCreateError);
+    EXPECT_EQ(ReadFile(dir / "sub/f"), "keep");
+  }
+}
+
+TEST(Files, WritesDevicesInPlace) {
+  EXPECT_NO_THROW(SaveFileAtomic("/dev/null", "discarded"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}

@@ -1,0 +1,36 @@
+// Shared test helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Expects `statement` to throw `type` whose what() is exactly `message`.
+#define EXPECT_THROW_MSG(statement, type, message)                      \
+  do {                                                                  \
+    try {                                                               \
+      (void)(statement);                                                      \
+      ADD_FAILURE() << "no exception from: " #statement;                \
+    } catch (const type& e) {                                           \
+      EXPECT_EQ(std::string(e.what()), std::string(message)) << #statement; \
+    } catch (const std::exception& e) {                                 \
+      ADD_FAILURE() << "wrong exception from " #statement ": " << e.what(); \
+    }                                                                   \
+  } while (false)
+
+// A fresh, empty directory for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);

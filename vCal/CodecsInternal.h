@@ -1,0 +1,18 @@
+// Allocation-free forms of the codecs for the reader's and writer's hot paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcal {
+
+// DecodeQP into a reused buffer.
+void DecodeQPInto(std::string_view text, std::string& out);
+// EncodeQP appended to out.
+void AppendEncodedQP(std::string_view text, std::string& out);
+// RemoveSpaces(text) begins with keyword.
+bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) noexcept;
+// ValueOf as a view into line.
+std::string_view ValueView(std::string_view line) noexcept;
+
+}  // namespace vcal
