@@ -1,0 +1,178 @@
+#include "vCal/Codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "TestSupport.h"
+#include "classlib/DateTime.h"
+#include "classlib/Exceptions.h"
+
+using namespace vcal;
+using classlib::EConvertError;
+
+TEST(TextToInt, ReadsLikeTheFormat) {
+  struct Case {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"42", 42},      {"  42", 42},  {"-7", -7},   {"+7", 7},       {"010", 10},
+      {"$1F", 31},     {"x1f", 31},   {"0x1F", 31}, {"X1f", 31},     {"-$10", -16},
+      {"-12a", 12},    {"abc", 0},    {"-", 0},     {"", 0},         {"\t5", 0},
+      {"   ", 0},      {"12 ", 12},   {"-12 ", 12}, {"0x", 0},       {"$", 0},
+      {"2147483647", 2147483647},     {"2147483648", INT32_MIN},     {"-2147483648", INT32_MIN},
+      {"21474836470", 2147483647},    // stops before the digit that would overflow
+      {"$FFFFFFFF", -1},              {"$1FFFFFFFF", 0x1FFFFFFF},
+      {"0", 0},        {"-0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextToInt(c.text), c.value);
+  }
+}
+
+TEST(ZeroPad, PadsToWidth) {
+  EXPECT_EQ(ZeroPad(7, 2), "07");
+  EXPECT_EQ(ZeroPad(0, 2), "00");
+  EXPECT_EQ(ZeroPad(2013, 2), "2013");
+  EXPECT_EQ(ZeroPad(1, 4), "0001");
+}
+
+TEST(OffsetToMinutes, SignHoursMinutes) {
+  struct Case {
+    const char* text;
+    std::int32_t minutes;
+  } cases[] = {{"+0100", 60}, {"-0500", -300}, {"-0130", -90}, {"0530", 330},
+               {"+013045", 90}, {"+01:30", 60}, {"", 0}, {"-+0100", 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(OffsetToMinutes(c.text), c.minutes);
+  }
+}
+
+TEST(VDateToDateTime, ReadsFixedPositions) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"20130105T120000", 41279.5}, {"20130105", 41279.0},        {"20130105T120000Z", 41279.5},
+      {"20130105 120000", 41279.5}, {"20130105T1200", 41279.5},   {"20000229T000000", 36585.0},
+      {"18991230T000000", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(VDateToDateTime(c.text), c.value);
+  }
+}
+
+TEST(VDateToDateTime, RejectsImpossibleDatesBeforeTimes) {
+  for (const char* t : {"19000229T000000", "20130230T000000", "", "2013-01-05T12:00:00",
+                        "20131305T000000", "00000105T000000", "20130132T250000"}) {
+    SCOPED_TRACE(t);
+    EXPECT_THROW_MSG(VDateToDateTime(t), EConvertError, "Invalid argument to date encode");
+  }
+  for (const char* t : {"20130105T240000", "20130105T126000", "20130105T120060"}) {
+    SCOPED_TRACE(t);
+    EXPECT_THROW_MSG(VDateToDateTime(t), EConvertError, "Invalid argument to time encode");
+  }
+}
+
+TEST(DateTimeToVDate, WritesOnTheContinuousTimeLine) {
+  using classlib::EncodeDate;
+  using classlib::EncodeTime;
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {41279.5, "20130105T120000"},
+      {0, "18991230T000000"},
+      {41279 + EncodeTime(12, 34, 56, 789), "20130105T123456"},  // milliseconds dropped
+      {41279.999999999, "20130106T000000"},                      // rounds to midnight
+      {-1.25, "18991228T180000"},
+      {EncodeDate(999, 3, 4), "09990304T000000"},                // four-digit year
+      {EncodeDate(1, 1, 1), "00010101T000000"},
+      {EncodeDate(1, 1, 1) - 1, "00000000T000000"},              // before 0001-01-01
+      {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59), "99991231T235959"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DateTimeToVDate(c.value), c.text);
+  }
+  EXPECT_EQ(DateTimeToVDate(std::nan("")), "00000000T000000");
+}
+
+TEST(DateTimeCodecs, AreInversesOverTheWholeRange) {
+  // Every written date-time reads back to the same second, before 1899 too.
+  for (int y = 1; y <= 9999; y += 37) {
+    for (int m = 1; m <= 12; m += 5) {
+      const double v = classlib::EncodeDate(y, m, 28) + classlib::EncodeTime(2, 0, 0);
+      const std::string text = DateTimeToVDate(v);
+      ASSERT_EQ(DateTimeToVDate(VDateToDateTime(text)), text);
+      ASSERT_NEAR(VDateToDateTime(text), v, 1e-6);
+    }
+  }
+  EXPECT_EQ(DateTimeToVDate(VDateToDateTime("16010101T020000")), "16010101T020000");
+}
+
+TEST(Keywords, StatusClassCategories) {
+  EXPECT_EQ(StrToStatus("tentative"), esTentative);
+  for (const char* t : {"NEEDS ACTION", "NEEDS-ACTION", "needs action", "", " SENT"})
+    EXPECT_EQ(StrToStatus(t), esNeedsAction) << t;
+  for (int s = esAccepted; s <= esDelegated; ++s)
+    EXPECT_EQ(StrToStatus(StatusToStr(TvEventStatus(s))), TvEventStatus(s));
+  EXPECT_EQ(StatusToStr(esNeedsAction), "NEEDS ACTION");
+
+  EXPECT_EQ(StrToClass("confidential"), ecConfidential);
+  EXPECT_EQ(StrToClass("Private"), ecPrivate);
+  EXPECT_EQ(StrToClass("secret"), ecPublic);
+  EXPECT_EQ(StrToClass(""), ecPublic);
+  EXPECT_EQ(ClassToStr(ecConfidential), "CONFIDENTIAL");
+
+  EXPECT_EQ(StrToCategories("Business;Meeting"), (TvEventCategories{caBusiness, caMeeting}));
+  EXPECT_EQ(StrToCategories("business travel"), (TvEventCategories{caBusiness, caTravel}));
+  EXPECT_EQ(StrToCategories("MEETINGS"), (TvEventCategories{caMeeting}));
+  EXPECT_EQ(StrToCategories("PHONECALL"), TvEventCategories{});
+  EXPECT_EQ(StrToCategories("phone call"), (TvEventCategories{caPhonecall}));
+  EXPECT_EQ(StrToCategories(""), TvEventCategories{});
+  EXPECT_EQ(StrToCategories("sick day;special occasion;vacation").Mask(), 0x0B00);
+}
+
+TEST(QuotedPrintable, DecodeEncodeOrder) {
+  EXPECT_EQ(DecodeQP("a=3D0Ab"), "a=0Ab");
+  EXPECT_EQ(DecodeQP("x=0D=0Ay"), "x\r\ny");
+  EXPECT_EQ(DecodeQP("=0a"), "=0a");
+  EXPECT_EQ(DecodeQP("a=\r=3"), "a=\r=3");
+  EXPECT_EQ(EncodeQP("a=b\r\n"), "a=3Db=0D=0A");
+  for (std::string_view x : {"", "=", "=0A", "=3D=0D", "a\r\n=\n\r==", "==0D0A", "\xC3\xA6=3d"})
+    EXPECT_EQ(DecodeQP(EncodeQP(x)), x) << x;
+}
+
+TEST(LineHelpers, ValueOfAndFriends) {
+  EXPECT_EQ(RemoveSpaces("BEGIN : VEVENT"), "BEGIN:VEVENT");
+  EXPECT_EQ(RemoveSpaces("a\tb c"), "a\tbc");
+  struct Case {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"SUMMARY: Lunch  ", "Lunch"},
+      {"LOCATION:Room 1: east wing", "Room 1: east wing"},
+      {"DTSTART;TZID=Europe/Oslo:20130105T120000", "20130105T120000"},
+      {"DTSTART;TZID=\"GMT+01:00\":20130105T120000", "20130105T120000"},
+      {"NO COLON", ""},
+      {"DESCRIPTION:text\r\n", "text"},
+      // Quotes in the value itself stay (the value starts at the first colon
+      // outside quotes).
+      {"SUMMARY:Say \"hi\"", "Say \"hi\""},
+      {"SUMMARY:\"Quoted\" title: part", "\"Quoted\" title: part"},
+      {"ORGANIZER;CN=\"A:B\":mailto:a@b", "mailto:a@b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ValueOf(c.line), c.value);
+  }
+  EXPECT_EQ(LastChar(""), u'\0');
+  EXPECT_EQ(LastChar("ab="), u'=');
+  EXPECT_EQ(DropSoftBreak("abc=="), "abc=");
+  EXPECT_EQ(DropSoftBreak("abc"), "abc");
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "vCal/vCal.h"
+
+using namespace vcal;
+using classlib::EncodeDate;
+using classlib::EncodeTime;
+
+namespace {
+
+std::string Saved(const TvCalendar& cal) {
+  classlib::TMemoryStream stream("previous content that is longer than the new text will be......");
+  cal.SaveToStream(stream);
+  return stream.DataString();
+}
+
+// The lines of one event between BEGIN:VEVENT and END:VEVENT.
+std::vector<std::string> EventLines(const TvCalendar& cal) {
+  classlib::TStringList all;
+  all.LoadFromBytes(Saved(cal));
+  std::vector<std::string> lines;
+  bool in = false;
+  for (const auto& l : all.Lines()) {
+    if (l == "END:VEVENT") break;
+    if (in) lines.push_back(l);
+    if (l == "BEGIN:VEVENT") in = true;
+  }
+  return lines;
+}
+
+std::string Line(const TvCalendar& cal, std::string_view prefix) {
+  for (const auto& l : EventLines(cal))
+    if (l.starts_with(prefix)) return l;
+  return "(none)";
+}
+
+}  // namespace
+
+TEST(Writer, WorkedExampleByteForByte) {
+  TvCalendar cal(nullptr);
+  cal.SetProdID("Demo");
+  TvEvent& e = cal.vEvents().Add();
+  e.SetDTStart(EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0));
+  e.SetDTEnd(EncodeDate(2013, 12, 10) + EncodeTime(10, 0, 0));
+  e.SetSummary("Team meeting");
+  e.SetLocation("Room 1");
+  e.SetCategories({caBusiness, caMeeting});
+  e.Resources().Add("Projector");
+  e.Description().Add("Agenda: a=b");
+  e.Description().Add("Bring notes");
+  const std::string expected =
+      "BEGIN:VCALENDAR\r\nPRODID:Demo\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+      "DTSTART:20131210T093000\r\nDTEND:20131210T100000\r\nPRIORITY:0\r\n"
+      "STATUS:NEEDS ACTION\r\nCLASS:PUBLIC\r\nSUMMARY:Team meeting\r\nTRANSP:0\r\n"
+      "LOCATION:Room 1\r\nCATEGORIES:BUSINESS;MEETING\r\nRESOURCES:Projector\r\n"
+      "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:Agenda: a=3Db=0D=0A=\r\n Bring notes\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  EXPECT_EQ(expected.size(), 352u);
+  EXPECT_EQ(Saved(cal), expected);
+}
+
+TEST(Writer, EmptyCalendarAndDefaults) {
+  TvCalendar cal(nullptr);
+  EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+  EXPECT_EQ(Saved(cal).size(), 45u);
+  cal.SetvCalendarVersion(vv2);
+  cal.SetTimeZone("+01:00");
+  EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nTZ:+01:00\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+  cal.vEvents().Add();
+  EXPECT_EQ(EventLines(cal),
+            (std::vector<std::string>{"DTSTART:18991230T000000", "DTEND:18991230T000000", "PRIORITY:0",
+                                      "STATUS:NEEDS ACTION", "CLASS:PUBLIC", "SUMMARY:", "TRANSP:0"}));
+}
+
+TEST(Writer, ConditionalLinesAndValueForms) {
+  TvCalendar cal(nullptr);
+  TvEvent& e = cal.vEvents().Add();
+  e.SetAlarmMessage("Wake");
+  EXPECT_EQ(Line(cal, "DALARM"), "(none)");  // no alarm time
+  e.SetAlarmTime(EncodeDate(2013, 1, 5));
+  e.SetAlarmMessage("a=b");
+  EXPECT_EQ(Line(cal, "DALARM"), "DALARM:20130105T000000;PT5M;2;a=3Db");
+  e.SetPriority(-5);
+  e.SetTransp(etOther);
+  e.SetClassification(ecConfidential);
+  e.SetStatus(esDelegated);
+  EXPECT_EQ(Line(cal, "PRIORITY"), "PRIORITY:-5");
+  EXPECT_EQ(Line(cal, "TRANSP"), "TRANSP:2");
+  EXPECT_EQ(Line(cal, "CLASS"), "CLASS:CONFIDENTIAL");
+  EXPECT_EQ(Line(cal, "STATUS"), "STATUS:DELEGATED");
+  e.SetCategories({caVacation});
+  EXPECT_EQ(Line(cal, "CATEGORIES"), "CATEGORIES:VACATION");
+  e.SetCategories(TvEventCategories::FromMask(0xFFFF));
+  EXPECT_EQ(Line(cal, "CATEGORIES"),
+            "CATEGORIES:APPOINTMENT;BUSINESS;EDUCATION;HOLIDAY;MEETING;MISCELLANEOUS;PERSONAL;"
+            "PHONE CALL;SICK DAY;SPECIAL OCCASION;TRAVEL;VACATION");
+
+  struct Case {
+    std::vector<std::string> resources;
+    std::string line;
+  } cases[] = {{{"", "A"}, "RESOURCES:A"}, {{"A", "", "B"}, "RESOURCES:A;;B"}, {{""}, "RESOURCES:"}};
+  for (const auto& c : cases) {
+    e.Resources().Lines() = c.resources;
+    EXPECT_EQ(Line(cal, "RESOURCES"), c.line);
+  }
+  e.SetSummary("\xC3\xBC=\r\n");
+  EXPECT_EQ(Line(cal, "SUMMARY"), "SUMMARY:\xC3\xBC=3D=0D=0A");
+  e.Description().Lines() = {"one", "two=", "three"};
+  EXPECT_EQ(Line(cal, "DESCRIPTION"), "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:one=0D=0A=");
+  EXPECT_EQ(Line(cal, " two"), " two=3D=0D=0A=");
+  EXPECT_EQ(Line(cal, " three"), " three");
+}
+
+TEST(Writer, ValuesNeverBreakTheLineStructure) {
+  // A line break or an escape in a value written as it is would start a new
+  // line or change on reading back: such values are written encoded.
+  TvCalendar cal(nullptr);
+  TvEvent& e = cal.vEvents().Add();
+  e.SetLocation("Room\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:injected");
+  e.SetUID("a=3Db");
+  e.SetURL("http://x/?q=1");
+  e.Resources().Add("Pro\njector");
+  EXPECT_EQ(Line(cal, "LOCATION"),
+            "LOCATION;ENCODING=QUOTED-PRINTABLE:Room=0D=0AEND:VEVENT=0D=0ABEGIN:VEVENT=0D=0ASUMMARY:injected");
+  EXPECT_EQ(Line(cal, "UID"), "UID;ENCODING=QUOTED-PRINTABLE:a=3D3Db");
+  EXPECT_EQ(Line(cal, "URL"), "URL:http://x/?q=1");  // a plain "=" stays
+  classlib::TMemoryStream stream;
+  cal.SaveToStream(stream);
+  TvCalendar back(nullptr);
+  stream.SetPosition(0);
+  back.LoadFromStream(stream);
+  ASSERT_EQ(back.vEvents().Count(), 1);
+  EXPECT_EQ(back.vEvents()[0].Location(), e.Location());
+  EXPECT_EQ(back.vEvents()[0].UID(), "a=3Db");
+  EXPECT_EQ(back.vEvents()[0].Resources()[0], "Pro\njector");
+}
+
+TEST(Writer, RoundTripKeepsEverythingWritten) {
+  TvCalendar cal(nullptr);
+  cal.LoadFromFile(std::string(std::getenv("EVLORA_TEST_DATA")) + "/project-review.ics");
+  TvEvent& e = cal.vEvents().Add();
+  e.SetSummary("Møte = viktig");
+  e.Description().Lines() = {"first=", "second \xF0\x9F\x8E\x89", "third"};
+  e.SetLocation("Tromsø");
+  e.SetCategories({caPhonecall, caSickDay});
+  e.Resources().Lines() = {"A", "B"};
+  e.SetStatus(esTentative);
+  e.SetClassification(ecPrivate);
+  e.SetPriority(9);
+  e.SetTransp(etNotFree);
+  e.SetDTStart(classlib::EncodeDate(1601, 1, 1) + classlib::EncodeTime(2, 0, 0));
+  e.SetDTEnd(classlib::EncodeDate(9999, 12, 31));
+  e.SetUID("uid");
+  e.SetURL("http://u");
+  e.SetRecurrency("FREQ=WEEKLY;COUNT=3");
+
+  TvCalendar back(nullptr);
+  classlib::TMemoryStream stream;
+  cal.SaveToStream(stream);
+  stream.SetPosition(0);
+  back.LoadFromStream(stream);
+  ASSERT_EQ(back.vEvents().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TvEvent& a = cal.vEvents()[i];
+    const TvEvent& b = back.vEvents()[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b.Summary(), a.Summary());
+    std::string joined;
+    for (const auto& l : a.Description().Lines()) joined += l;
+    EXPECT_EQ(b.Description().Count(), a.Description().Count() ? 1 : 0);
+    if (b.Description().Count()) {
+      EXPECT_EQ(b.Description()[0], joined);
+    }
+    EXPECT_EQ(b.Location(), a.Location());
+    EXPECT_EQ(b.Categories(), a.Categories());
+    EXPECT_EQ(b.Resources().Lines(), a.Resources().Lines());
+    EXPECT_EQ(b.Status(), a.Status());
+    EXPECT_EQ(b.Classification(), a.Classification());
+    EXPECT_EQ(b.Priority(), a.Priority());
+    EXPECT_EQ(b.Transp(), a.Transp());
+    EXPECT_DOUBLE_EQ(b.DTStart(), a.DTStart());
+    EXPECT_DOUBLE_EQ(b.DTEnd(), a.DTEnd());
+    EXPECT_EQ(b.UID(), a.UID());
+    EXPECT_EQ(b.URL(), a.URL());
+    EXPECT_EQ(b.Recurrency(), a.Recurrency());
+  }
+}
+
+TEST(Writer, SaveToFileReplacesOnlyWhenWritten) {
+  TempDir dir;
+  TvCalendar cal(nullptr);
+  WriteFile(dir / "cal.vcs", "old");
+  cal.SaveToFile(dir / "cal.vcs");
+  EXPECT_EQ(ReadFile(dir / "cal.vcs"), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+  EXPECT_THROW_MSG(cal.SaveToFile(dir / "none/cal.vcs"), classlib::EFCreateError,
+                   "Cannot create file \"" + dir.path() + "/none/cal.vcs\". No such file or directory");
+}
+
+namespace {
+// A stream that accepts only a few bytes, like a full disk.
+class ShortStream final : public classlib::TStream {
+ public:
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  std::size_t Write(const void*, std::size_t count) override {
+    const std::size_t n = std::min<std::size_t>(count, 10 - written_);
+    written_ += n;
+    return n;
+  }
+  std::int64_t Position() const override { return static_cast<std::int64_t>(written_); }
+  void SetPosition(std::int64_t) override {}
+  std::int64_t Size() const override { return static_cast<std::int64_t>(written_); }
+  void SetSize(std::int64_t) override { written_ = 0; }
+
+ private:
+  std::size_t written_ = 0;
+};
+}  // namespace
+
+TEST(Writer, ShortWriteIsAnError) {
+  TvCalendar cal(nullptr);
+  ShortStream full;
+  EXPECT_THROW_MSG(cal.SaveToStream(full), classlib::EWriteError, "Stream write error");
+}
