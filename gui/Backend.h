@@ -1,0 +1,33 @@
+// Where windows and message boxes really appear. A backend only displays what
+// the form and its document model hold.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string_view>
+
+namespace gui {
+
+class TForm;
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  // A modal message box with one OK button; returns when it is closed.
+  virtual void MessageBox(std::string_view Caption, std::string_view Text, bool ErrorIcon) = 0;
+  // Shows the form's window and returns when the user has closed it.
+  virtual void ShowForm(const TForm& Form) = 0;
+};
+
+// True when a window can be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
+// is set to a non-empty value.
+bool HasDisplay() noexcept;
+
+// Message boxes as one line each on `err`; a form's text on `out`.
+std::unique_ptr<TBackend> MakeConsoleBackend(std::ostream& out, std::ostream& err);
+
+// The Qt window module, loaded with dlopen on first use. Returns nullptr (and
+// says why on standard error) when the module cannot be loaded.
+std::unique_ptr<TBackend> LoadQtBackend(int& argc, char** argv);
+
+}  // namespace gui

@@ -1,0 +1,58 @@
+#include "gui/Forms.h"
+
+#include <iostream>
+
+#include "gui/Backend.h"
+
+namespace gui {
+
+TForm::TForm(TApplication& App) : classlib::TComponent(nullptr), Application(App) {}
+
+TApplication::TApplication(int argc, char** argv) : FArgc(argc), FArgv(argv) {
+  for (int i = 1; i < argc; ++i) FParams.emplace_back(argv[i]);
+  const std::string_view name = argc > 0 && argv[0] ? argv[0] : "";
+  const std::size_t slash = name.rfind('/');
+  Title = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+}
+
+TApplication::TApplication(std::vector<std::string> Params, std::string AppTitle,
+                           std::unique_ptr<TBackend> Backend)
+    : Title(std::move(AppTitle)), FParams(std::move(Params)), FBackend(std::move(Backend)) {}
+
+TApplication::~TApplication() = default;
+
+TBackend& TApplication::Backend() {
+  if (!FBackend && HasDisplay()) FBackend = LoadQtBackend(FArgc, FArgv);
+  if (!FBackend) FBackend = MakeConsoleBackend(std::cout, std::cerr);
+  return *FBackend;
+}
+
+int TApplication::Run() {
+  TForm* form = MainForm();
+  if (!form) return ExitCode;
+  try {
+    if (form->OnShow) form->OnShow(form);
+  } catch (const EHalt& halt) {
+    return halt.ExitCode;
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+  Backend().ShowForm(*form);
+  return ExitCode;
+}
+
+void TApplication::MessageBox(std::string_view Text) { Backend().MessageBox(Title, Text, false); }
+
+void TApplication::ShowException(const std::exception& E) {
+  Backend().MessageBox(Title, ErrorReportText(E.what()), true);
+}
+
+void TApplication::Halt(int Code) { throw EHalt{Code}; }
+
+std::string ErrorReportText(std::string_view Message) {
+  std::string text(Message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+}  // namespace gui

@@ -1,0 +1,111 @@
+// The application object and the form base. A form's OnShow handler runs
+// once, before the window first becomes visible; it may end the process
+// (Halt), and an error that leaves it goes to the standard error report,
+// after which the window is shown all the same.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/Persistent.h"
+#include "gui/RichEdit.h"
+
+namespace gui {
+
+class TApplication;
+class TBackend;
+
+enum TBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
+
+class TForm : public classlib::TComponent {
+ public:
+  explicit TForm(TApplication& Application);
+  [[nodiscard]] std::string ClassName() const override { return "TForm"; }
+
+  TApplication& Application;
+  std::string Caption;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  TBorderStyle BorderStyle = bsSizeable;
+  TFont Font;
+  // Called with the form as Sender before the window first becomes visible.
+  std::function<void(classlib::TComponent* Sender)> OnShow;
+
+  // The rich-text controls placed on the form, in tab order (owned as
+  // components of the form).
+  [[nodiscard]] const std::vector<TRichEdit*>& Controls() const noexcept { return FControls; }
+  void InsertControl(TRichEdit* Control) { FControls.push_back(Control); }
+
+ private:
+  std::vector<TRichEdit*> FControls;
+};
+
+// Thrown by TApplication::Halt to end the process with a code; it is no
+// std::exception, so no error handler on the way takes it for an error.
+struct EHalt {
+  int ExitCode;
+};
+
+class TApplication {
+ public:
+  // The real program: parameters from argv; the backend is chosen when a
+  // window or message box must first be shown (Qt with a display, the console
+  // without one).
+  TApplication(int argc, char** argv);
+  // Tests: given parameters, title and backend.
+  TApplication(std::vector<std::string> Params, std::string Title,
+               std::unique_ptr<TBackend> Backend);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize() {}
+  // Whether the main window gets its own taskbar button.
+  bool MainFormOnTaskBar = false;
+  // Caption of message boxes; defaults to the executable's file name.
+  std::string Title;
+  // The code the process ends with when the message loop ends.
+  int ExitCode = 0;
+
+  // Creates a form; the first one becomes the main form.
+  template <class TFormClass, class... Args>
+  TFormClass& CreateForm(Args&&... args) {
+    auto form = std::make_unique<TFormClass>(*this, std::forward<Args>(args)...);
+    TFormClass& ref = *form;
+    FForms.push_back(std::move(form));
+    return ref;
+  }
+  [[nodiscard]] TForm* MainForm() const { return FForms.empty() ? nullptr : FForms[0].get(); }
+
+  // Runs the main form's OnShow, then shows the window until it is closed.
+  // Returns the exit code: Halt's, or ExitCode.
+  int Run();
+
+  // Parameters after the program's name.
+  [[nodiscard]] const std::vector<std::string>& Params() const noexcept { return FParams; }
+
+  // A modal message box: Text, one OK button, no icon, Title as caption.
+  void MessageBox(std::string_view Text);
+  // The standard error report: the error's text (with a period appended when
+  // it ends in a character above '.'), an error icon, Title as caption.
+  void ShowException(const std::exception& E);
+  // Ends the process with ExitCode at once (unwinds to Run).
+  [[noreturn]] void Halt(int Code);
+
+ private:
+  TBackend& Backend();
+
+  std::vector<std::string> FParams;
+  std::unique_ptr<TBackend> FBackend;
+  std::vector<std::unique_ptr<TForm>> FForms;
+  int FArgc = 0;
+  char** FArgv = nullptr;
+};
+
+// The text the standard error report shows for an error message.
+std::string ErrorReportText(std::string_view Message);
+
+}  // namespace gui

@@ -1,0 +1,72 @@
+/* The plain C interface between the executable and its Qt window module:
+   the module is loaded with dlopen, and its entry point EVLORA_QT_ENTRY gives
+   a table of functions that take these plain data. Strings are UTF-8. */
+#ifndef EVLORA_GUI_QTABI_H
+#define EVLORA_GUI_QTABI_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define EVLORA_QT_ABI_VERSION 1
+#define EVLORA_QT_ENTRY "evlora_qt_module"
+
+enum { EVLORA_BOLD = 1, EVLORA_ITALIC = 2, EVLORA_UNDERLINE = 4, EVLORA_STRIKEOUT = 8 };
+enum {
+  EVLORA_ANCHOR_LEFT = 1,
+  EVLORA_ANCHOR_TOP = 2,
+  EVLORA_ANCHOR_RIGHT = 4,
+  EVLORA_ANCHOR_BOTTOM = 8
+};
+
+typedef struct EvloraRun {
+  const char* text;
+  int size_pt;
+  unsigned style;
+} EvloraRun;
+
+typedef struct EvloraParagraph {
+  const EvloraRun* runs;
+  int run_count;
+  int break_size_pt; /* size and style of the paragraph break */
+  unsigned break_style;
+} EvloraParagraph;
+
+typedef struct EvloraRichEdit {
+  int left, top, width, height;
+  unsigned anchors;
+  const char* font_name;
+  int font_size_pt;
+  int read_only;
+  int word_wrap;
+  int scroll_bars; /* 0 none, 1 horizontal, 2 vertical, 3 both */
+  const EvloraParagraph* paragraphs;
+  int paragraph_count;
+} EvloraRichEdit;
+
+typedef struct EvloraForm {
+  const char* caption;
+  int client_width, client_height;
+  int sizeable;
+  const char* font_name;
+  int font_size_pt;
+  const EvloraRichEdit* controls;
+  int control_count;
+} EvloraForm;
+
+typedef struct EvloraQtModule {
+  int abi_version;
+  /* A modal message box with one OK button. */
+  void (*message_box)(const char* caption, const char* text, int error_icon);
+  /* Shows the window and returns when the user has closed it. */
+  void (*show_form)(const EvloraForm* form);
+} EvloraQtModule;
+
+/* The entry point; argc and argv reach QApplication (created on first use). */
+typedef const EvloraQtModule* (*EvloraQtEntry)(int* argc, char** argv);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

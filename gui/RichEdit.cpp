@@ -1,0 +1,165 @@
+#include "gui/RichEdit.h"
+
+#include <algorithm>
+
+#include "classlib/Files.h"
+#include "classlib/Utf8.h"
+#include "gui/Rtf.h"
+
+namespace gui {
+namespace {
+
+int Units(std::string_view text) { return static_cast<int>(classlib::Utf16Length(text)); }
+
+int Units(const TParagraph& paragraph) {
+  int n = 0;
+  for (const TTextRun& run : paragraph.Runs) n += Units(run.Text);
+  return n;
+}
+
+// Appends a run, dropping empty text and joining it to an equal predecessor.
+void AppendRun(std::vector<TTextRun>& runs, std::string_view text, TTextAttributes attributes) {
+  if (text.empty()) return;
+  if (!runs.empty() && runs.back().Attributes == attributes) {
+    runs.back().Text += text;
+  } else {
+    runs.push_back({std::string(text), attributes});
+  }
+}
+
+// Splits runs at a UTF-16 offset into the part before and the part after.
+void SplitRuns(const std::vector<TTextRun>& runs, int offset, std::vector<TTextRun>& before,
+               std::vector<TTextRun>& after) {
+  for (const TTextRun& run : runs) {
+    const int n = Units(run.Text);
+    if (offset >= n) {
+      AppendRun(before, run.Text, run.Attributes);
+    } else if (offset <= 0) {
+      AppendRun(after, run.Text, run.Attributes);
+    } else {
+      const std::string_view head = classlib::Utf16Copy(run.Text, 1, offset);
+      AppendRun(before, head, run.Attributes);
+      AppendRun(after, std::string_view(run.Text).substr(head.size()), run.Attributes);
+    }
+    offset -= n;
+  }
+}
+
+// The text cut at CR LF, CR and LF.
+std::vector<std::string_view> SplitAtBreaks(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    pieces.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+}  // namespace
+
+std::string TParagraph::Text() const {
+  std::string text;
+  for (const TTextRun& run : Runs) text += run.Text;
+  return text;
+}
+
+TRichEdit::TRichEdit(classlib::TComponent* AOwner) : classlib::TComponent(AOwner) { Clear(); }
+
+void TRichEdit::SetFont(TFont Value) {
+  Font = std::move(Value);
+  Clear();
+}
+
+void TRichEdit::Clear() {
+  FParagraphs.assign(1, TParagraph{{}, DefaultAttributes()});
+  FSelStart = 0;
+  FSelAttributes = DefaultAttributes();
+}
+
+int TRichEdit::GetTextLen() const {
+  int n = static_cast<int>(FParagraphs.size()) - 1;
+  for (const TParagraph& paragraph : FParagraphs) n += Units(paragraph);
+  return n;
+}
+
+TTextAttributes TRichEdit::AttributesBefore(std::size_t Paragraph, int Offset) const {
+  if (Offset == 0) {
+    if (Paragraph > 0) return FParagraphs[Paragraph - 1].Break;
+    const auto& runs = FParagraphs[0].Runs;
+    return runs.empty() ? FParagraphs[0].Break : runs.front().Attributes;
+  }
+  for (const TTextRun& run : FParagraphs[Paragraph].Runs) {
+    Offset -= Units(run.Text);
+    if (Offset <= 0) return run.Attributes;
+  }
+  return FParagraphs[Paragraph].Break;
+}
+
+void TRichEdit::SetSelStart(int Value) {
+  FSelStart = std::clamp(Value, 0, GetTextLen());
+  int offset = FSelStart;
+  std::size_t p = 0;
+  while (offset > Units(FParagraphs[p])) offset -= Units(FParagraphs[p++]) + 1;
+  FSelAttributes = AttributesBefore(p, offset);
+}
+
+void TRichEdit::SetSelText(std::string_view Text) {
+  int offset = FSelStart;
+  std::size_t p = 0;
+  while (offset > Units(FParagraphs[p])) offset -= Units(FParagraphs[p++]) + 1;
+
+  std::vector<TTextRun> before, after;
+  SplitRuns(FParagraphs[p].Runs, offset, before, after);
+  const TTextAttributes old_break = FParagraphs[p].Break;
+  const std::vector<std::string_view> pieces = SplitAtBreaks(Text);
+
+  std::vector<TParagraph> inserted(pieces.size());
+  inserted.front().Runs = std::move(before);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    AppendRun(inserted[i].Runs, pieces[i], FSelAttributes);
+    inserted[i].Break = FSelAttributes;
+  }
+  for (TTextRun& run : after) AppendRun(inserted.back().Runs, run.Text, run.Attributes);
+  inserted.back().Break = old_break;
+
+  FParagraphs.erase(FParagraphs.begin() + static_cast<std::ptrdiff_t>(p));
+  FParagraphs.insert(FParagraphs.begin() + static_cast<std::ptrdiff_t>(p), inserted.begin(),
+                     inserted.end());
+  FSelStart += static_cast<int>(pieces.size()) - 1;
+  for (std::string_view piece : pieces) FSelStart += Units(piece);
+}
+
+int TRichEditLines::Count() const {
+  const auto& paragraphs = FOwner.Paragraphs();
+  const bool last_empty = paragraphs.back().Runs.empty();
+  return static_cast<int>(paragraphs.size()) - (last_empty ? 1 : 0);
+}
+
+std::string TRichEditLines::Strings(int Index) const {
+  if (Index < 0 || Index >= Count()) return {};
+  return FOwner.Paragraphs()[static_cast<std::size_t>(Index)].Text();
+}
+
+void TRichEditLines::Add(std::string_view S) {
+  FOwner.SetSelStart(FOwner.GetTextLen());
+  if (!FOwner.Paragraphs().back().Runs.empty()) FOwner.SetSelText("\r\n");
+  std::string text(S);
+  text += "\r\n";
+  FOwner.SetSelText(text);
+}
+
+std::string TRichEditLines::Text() const {
+  std::string text;
+  for (int i = 0; i < Count(); ++i) text += Strings(i) + "\n";
+  return text;
+}
+
+void TRichEditLines::SaveToFile(const std::string& FileName) const {
+  classlib::SaveFileAtomic(FileName, WriteRtf(FOwner.Paragraphs(), FOwner.Font.Name));
+}
+
+}  // namespace gui

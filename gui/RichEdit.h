@@ -1,0 +1,120 @@
+// The rich-text control as a document model: paragraphs of runs that carry a
+// size in points and a style, a caret with the attributes of the next
+// insertion, and the line list through which text is appended and the whole
+// content is saved as RTF. Backends only display this model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/Persistent.h"
+
+namespace gui {
+
+enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = std::uint8_t;  // a set of TFontStyle bits; 0 is regular
+
+struct TFont {
+  std::string Name = "Tahoma";
+  int Size = 8;  // points
+};
+
+// What a run of text looks like. The font name is the control's.
+struct TTextAttributes {
+  int Size = 8;  // points
+  TFontStyles Style = 0;
+  bool operator==(const TTextAttributes&) const = default;
+};
+
+struct TTextRun {
+  std::string Text;  // UTF-8, never holds a paragraph break
+  TTextAttributes Attributes;
+};
+
+// One paragraph: its runs (adjacent runs differ in attributes) and the
+// attributes of its paragraph break.
+struct TParagraph {
+  std::vector<TTextRun> Runs;
+  TTextAttributes Break;
+  [[nodiscard]] std::string Text() const;
+};
+
+enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = std::uint8_t;
+enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TRichEdit;
+
+// The control's content as lines, one per paragraph.
+class TRichEditLines {
+ public:
+  explicit TRichEditLines(TRichEdit& Owner) : FOwner(Owner) {}
+
+  // Paragraphs, not counting an empty last one.
+  [[nodiscard]] int Count() const;
+  // The plain text of paragraph Index (0-based).
+  [[nodiscard]] std::string Strings(int Index) const;
+  [[nodiscard]] std::string operator[](int Index) const { return Strings(Index); }
+  // Appends S and a paragraph break at the end of the text (after a break of
+  // its own when the last line is not empty); the caret ends behind them.
+  void Add(std::string_view S);
+  // Every line followed by "\n".
+  [[nodiscard]] std::string Text() const;
+  // Writes the whole content as RTF, replacing the file only once all of it
+  // is written (classlib::SaveFileAtomic). Throws EFCreateError on failure.
+  void SaveToFile(const std::string& FileName) const;
+
+ private:
+  TRichEdit& FOwner;
+};
+
+class TRichEdit : public classlib::TComponent {
+ public:
+  explicit TRichEdit(classlib::TComponent* AOwner);
+  TRichEdit(const TRichEdit&) = delete;
+  TRichEdit& operator=(const TRichEdit&) = delete;
+  [[nodiscard]] std::string ClassName() const override { return "TRichEdit"; }
+
+  // Design-time settings, read by the backends.
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TAnchors Anchors = akLeft | akTop;
+  TScrollStyle ScrollBars = ssNone;
+  bool ReadOnly = false;
+  bool WordWrap = true;
+  bool PlainText = false;
+  // The control's font: the default attributes of text after Clear.
+  TFont Font;
+  void SetFont(TFont Value);
+
+  // Removes all text; the caret goes to 0 with the font's attributes.
+  void Clear();
+  // Characters in the text, counted in UTF-16 units; a paragraph break is one.
+  [[nodiscard]] int GetTextLen() const;
+  [[nodiscard]] int SelStart() const noexcept { return FSelStart; }
+  // Puts the caret at Value (clamped to the text); the insertion attributes
+  // become those of the character before it.
+  void SetSelStart(int Value);
+  // The attributes that the next insertion at the caret carries.
+  [[nodiscard]] TTextAttributes& SelAttributes() noexcept { return FSelAttributes; }
+  // Inserts Text at the caret with SelAttributes; CR LF, CR and LF become
+  // paragraph breaks. The caret ends behind the inserted text.
+  void SetSelText(std::string_view Text);
+
+  [[nodiscard]] TRichEditLines& Lines() noexcept { return FLines; }
+  [[nodiscard]] const TRichEditLines& Lines() const noexcept { return FLines; }
+  // The content; never empty (an empty control holds one empty paragraph).
+  [[nodiscard]] const std::vector<TParagraph>& Paragraphs() const noexcept { return FParagraphs; }
+
+ private:
+  [[nodiscard]] TTextAttributes DefaultAttributes() const { return {Font.Size, 0}; }
+  [[nodiscard]] TTextAttributes AttributesBefore(std::size_t Paragraph, int Offset) const;
+
+  std::vector<TParagraph> FParagraphs;
+  int FSelStart = 0;
+  TTextAttributes FSelAttributes;
+  TRichEditLines FLines{*this};
+};
+
+}  // namespace gui

@@ -1,0 +1,89 @@
+#include "gui/Rtf.h"
+
+#include <cstdint>
+
+#include "classlib/Utf8.h"
+
+namespace gui {
+namespace {
+
+void AppendUnit(std::string& out, char32_t unit) {
+  out += "\\u";
+  out += std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit)));
+  out += "\\'3f";  // the fallback "?" as a hex escape, which every reader skips as one
+}
+
+void AppendText(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const char32_t cp = classlib::NextCodePoint(text, i);
+      if (cp >= 0x10000) {
+        AppendUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
+        AppendUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        AppendUnit(out, cp);
+      }
+      continue;
+    }
+    ++i;
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\t') {
+      out += "\\tab ";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\'";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+// Emits the control words that take the writer from `from` to `to`.
+void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttributes& to) {
+  if (from.Size != to.Size) out += "\\fs" + std::to_string(to.Size * 2) + ' ';
+  struct Flag {
+    TFontStyle style;
+    const char* on;
+    const char* off;
+  };
+  static constexpr Flag kFlags[] = {{fsBold, "\\b ", "\\b0 "},
+                                    {fsItalic, "\\i ", "\\i0 "},
+                                    {fsUnderline, "\\ul ", "\\ulnone "},
+                                    {fsStrikeOut, "\\strike ", "\\strike0 "}};
+  for (const Flag& flag : kFlags) {
+    const bool was = (from.Style & flag.style) != 0;
+    const bool is = (to.Style & flag.style) != 0;
+    if (was != is) out += is ? flag.on : flag.off;
+  }
+}
+
+}  // namespace
+
+std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view font_name) {
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
+  AppendText(out, font_name);
+  out += ";}}\r\n\\viewkind4\\pard\\f0";
+  // RTF's defaults: 12 points, regular; the first run switches from them.
+  TTextAttributes state{12, 0};
+  out += "\\fs24 ";
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    for (const TTextRun& run : paragraphs[p].Runs) {
+      AppendSwitch(out, state, run.Attributes);
+      state = run.Attributes;
+      AppendText(out, run.Text);
+    }
+    if (p + 1 == paragraphs.size()) break;
+    AppendSwitch(out, state, paragraphs[p].Break);
+    state = paragraphs[p].Break;
+    out += "\\par\r\n";
+  }
+  out += "}\r\n";
+  return out;
+}
+
+}  // namespace gui

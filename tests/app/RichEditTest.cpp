@@ -1,0 +1,91 @@
+#include "gui/RichEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gui {
+namespace {
+
+// A paragraph as "text|size|style" per run, for exact comparisons.
+std::vector<std::string> Dump(const TRichEdit& edit) {
+  std::vector<std::string> out;
+  for (const TParagraph& p : edit.Paragraphs()) {
+    std::string line;
+    for (const TTextRun& r : p.Runs) {
+      line += "[" + r.Text + "|" + std::to_string(r.Attributes.Size) + "|" +
+              std::to_string(r.Attributes.Style) + "]";
+    }
+    out.push_back(line + " /" + std::to_string(p.Break.Size));
+  }
+  return out;
+}
+
+void Insert(TRichEdit& edit, int size, TFontStyles style, std::string_view text) {
+  edit.SelAttributes().Size = size;
+  edit.SelAttributes().Style = style;
+  edit.SetSelText(text);
+}
+
+TEST(RichEdit, InsertionsAtTheCaretCarryTheSelectionAttributes) {
+  TRichEdit edit(nullptr);
+  edit.SetSelText("usage");
+  edit.Clear();
+  Insert(edit, 13, fsBold, "Tittel: ");
+  Insert(edit, 13, 0, "Review\r\n");
+  edit.Lines().Add("  body\r\n  more");  // keeps the caret's attributes: 13 regular
+  Insert(edit, 13, fsBold, "Hvor: ");
+  Insert(edit, 13, 0, "Room\r\n");
+  edit.SelAttributes().Size = 8;
+  edit.SetSelText("\r\n\nend");
+  EXPECT_EQ(Dump(edit), (std::vector<std::string>{
+                            "[Tittel: |13|1][Review|13|0] /13",
+                            "[  body|13|0] /13",
+                            "[  more|13|0] /13",
+                            "[Hvor: |13|1][Room|13|0] /13",
+                            " /8",
+                            " /8",
+                            "[end|8|0] /8",
+                        }));
+  EXPECT_EQ(edit.SelStart(), edit.GetTextLen());
+  EXPECT_EQ(edit.Lines().Count(), 7);
+  EXPECT_EQ(edit.Lines()[3], "Hvor: Room");
+}
+
+TEST(RichEdit, InsertingInsideTextSplitsRunsAndParagraphs) {
+  TRichEdit edit(nullptr);
+  Insert(edit, 13, fsBold, "ab");
+  Insert(edit, 10, 0, "cd");
+  edit.SetSelStart(3);  // between "c" and "d": attributes of "c"
+  EXPECT_EQ(edit.SelAttributes(), (TTextAttributes{10, 0}));
+  edit.SetSelText("X\nY");
+  edit.SetSelStart(1);  // inside the bold run
+  EXPECT_EQ(edit.SelAttributes(), (TTextAttributes{13, fsBold}));
+  EXPECT_EQ(Dump(edit), (std::vector<std::string>{"[ab|13|1][cX|10|0] /10", "[Yd|10|0] /8"}));
+  edit.SetSelStart(0);  // at the start: the first character's attributes
+  EXPECT_EQ(edit.SelAttributes(), (TTextAttributes{13, fsBold}));
+  edit.SetSelStart(99);
+  EXPECT_EQ(edit.SelStart(), 7);
+}
+
+TEST(RichEdit, PositionsCountUtf16UnitsAndBreaksAsOne) {
+  TRichEdit edit(nullptr);
+  edit.SetSelText("\xC3\xB8\xF0\x9F\x98\x80\r\nz");  // ø, one character outside the BMP
+  EXPECT_EQ(edit.GetTextLen(), 5);
+  edit.SetSelStart(1);
+  edit.SetSelText("-");
+  EXPECT_EQ(edit.Lines()[0], "\xC3\xB8-\xF0\x9F\x98\x80");
+}
+
+TEST(RichEdit, LinesAddStartsANewLineAfterTextWithoutBreak) {
+  TRichEdit edit(nullptr);
+  edit.Lines().Add("one");
+  edit.SetSelText("two");
+  edit.Lines().Add("three");
+  EXPECT_EQ(edit.Lines().Text(), "one\ntwo\nthree\n");
+  EXPECT_EQ(edit.Paragraphs().size(), 4u);  // an empty last line after the break
+}
+
+}  // namespace
+}  // namespace gui
