@@ -29,3 +29,5 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+std::string TestData(const std::string& name) { return std::string(EVLORA_TEST_DATA_DIR) + "/" + name; }

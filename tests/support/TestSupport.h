@@ -32,5 +32,8 @@ class TempDir {
   std::string path_;
 };
 
+// The path of a file in tests/data.
+std::string TestData(const std::string& name);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -11,8 +11,6 @@ using classlib::EncodeTime;
 
 namespace {
 
-std::string DataFile(const char* name) { return std::string(std::getenv("EVLORA_TEST_DATA")) + "/" + name; }
-
 // The text wrapped in a calendar with one event, lines joined with CR LF.
 std::string InEvent(std::initializer_list<std::string> lines) {
   std::string text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n";
@@ -33,7 +31,7 @@ const TvEvent& First(const std::unique_ptr<TvCalendar>& cal) { return cal->vEven
 
 TEST(Reader, WorkedExample) {
   TvCalendar cal(nullptr);
-  cal.LoadFromFile(DataFile("project-review.ics"));
+  cal.LoadFromFile(TestData("project-review.ics"));
   ASSERT_EQ(cal.vEvents().Count(), 1);
   const TvEvent& e = cal.vEvents()[0];
   EXPECT_DOUBLE_EQ(e.DTStart(), EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0));
@@ -60,7 +58,7 @@ TEST(Reader, WorkedExample) {
 TEST(Reader, FileErrors) {
   TvCalendar cal(nullptr);
   cal.vEvents().Add();
-  const std::string missing = DataFile("no-such-file.ics");
+  const std::string missing = TestData("no-such-file.ics");
   EXPECT_THROW_MSG(cal.LoadFromFile(missing), classlib::EFOpenError,
                    "Cannot open file \"" + missing + "\". No such file or directory");
   EXPECT_EQ(cal.vEvents().Count(), 0);  // cleared before the open failed

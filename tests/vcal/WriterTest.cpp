@@ -140,7 +140,7 @@ TEST(Writer, ValuesNeverBreakTheLineStructure) {
 
 TEST(Writer, RoundTripKeepsEverythingWritten) {
   TvCalendar cal(nullptr);
-  cal.LoadFromFile(std::string(std::getenv("EVLORA_TEST_DATA")) + "/project-review.ics");
+  cal.LoadFromFile(TestData("project-review.ics"));
   TvEvent& e = cal.vEvents().Add();
   e.SetSummary("Møte = viktig");
   e.Description().Lines() = {"first=", "second \xF0\x9F\x8E\x89", "third"};
