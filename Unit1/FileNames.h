@@ -1,0 +1,28 @@
+// Checks on the input and output paths of a run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace evlora {
+
+// Windows rules: the name is split after its last backslash or colon; the
+// directory part must name an existing directory (an empty one does not) and
+// the file-name part must hold no control character and none of " * / : < >
+// ? \ |. An empty file-name part passes.
+bool IsValidFilenameWindows(std::string_view file_name,
+                            const std::function<bool(const std::string&)>& directory_exists);
+
+// Linux rules: the name is split after its last "/"; an empty directory part
+// is the current directory; the directory must exist and the file-name part
+// must be neither empty nor hold a NUL.
+bool IsValidFilenamePosix(std::string_view file_name,
+                          const std::function<bool(const std::string&)>& directory_exists);
+
+// The file's first line: the bytes before the first line feed, carriage
+// returns left out, no byte-order mark skipped; at most `limit` bytes of it.
+// Throws EFOpenError when the file cannot be opened.
+std::string ReadFirstLine(const std::string& path, std::size_t limit);
+
+}  // namespace evlora

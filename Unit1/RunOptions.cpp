@@ -1,0 +1,48 @@
+#include "Unit1/RunOptions.h"
+
+#include <string_view>
+
+#include "classlib/Utf8.h"
+
+namespace evlora {
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool HasOption(std::string_view p, std::string_view upper_name) {
+  if (p.size() < upper_name.size()) return false;
+  for (std::size_t i = 0; i < upper_name.size(); ++i) {
+    if (UpperAscii(p[i]) != upper_name[i]) return false;
+  }
+  return true;
+}
+
+// The value after the option name, cut to `count` UTF-16 units.
+std::string Value(std::string_view p, std::string_view name, int count) {
+  return std::string(classlib::Utf16Copy(p, static_cast<long long>(name.size()) + 1, count));
+}
+
+bool IsYes(std::string_view p, std::string_view name) {
+  std::string value = Value(p, name, 3);
+  for (char& c : value) c = UpperAscii(c);
+  return value == "YES";
+}
+
+}  // namespace
+
+TRunOptions ParseOptions(const std::vector<std::string>& params) {
+  constexpr int kMaxPath = 200;
+  TRunOptions options;
+  for (const std::string& p : params) {
+    if (HasOption(p, "-FROM:")) options.InputPath = Value(p, "-FROM:", kMaxPath);
+    if (HasOption(p, "-TO:")) options.OutputPath = Value(p, "-TO:", kMaxPath);
+    if (HasOption(p, "-OVERWRITE:") && IsYes(p, "-OVERWRITE:")) options.OverWrite = true;
+    if (HasOption(p, "-NOCREDIT:") && IsYes(p, "-NOCREDIT:")) options.NoCredit = true;
+    if (HasOption(p, "-QUIET:") && IsYes(p, "-QUIET:")) options.Quiet = true;
+    options.Joined += ' ';
+    options.Joined += p;
+  }
+  return options;
+}
+
+}  // namespace evlora

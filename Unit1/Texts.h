@@ -1,0 +1,33 @@
+// The converter's fixed texts and exit codes.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace evlora {
+
+// The maker's web address, in the usage text and the credit line.
+inline constexpr std::string_view kMakerUrl = "https://www.quorvik.example";
+
+inline constexpr std::string_view kCaption = "Quorvik Evlora";
+
+// The seventeen lines of the usage text.
+const std::array<std::string, 17>& UsageLines();
+
+// Exit codes: 0 on success, after the window was closed, and without
+// parameters; one code for each kind of failure.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;       // input missing, not a calendar, or without events
+inline constexpr int kExitNoUsableInput = 2;  // parameters given, but none names an input file
+inline constexpr int kExitBadOutput = 3;      // output exists without -OverWrite:Yes, or bad name
+inline constexpr int kExitFailed = 4;         // error while reading, loading, rendering or saving
+
+// Messages.
+std::string CantFindInputFile(std::string_view path);
+std::string NotAVCalendarFile(std::string_view path);
+std::string NoEventsInFile(std::string_view path);
+std::string OutputFileExists(std::string_view path);
+std::string OutputFileNotValid(std::string_view path);
+
+}  // namespace evlora

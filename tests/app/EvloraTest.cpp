@@ -1,0 +1,277 @@
+// Runs the built evlora executable as a user or a script would, without a
+// display, and checks its output files, its two streams and its exit code.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Unit1/Texts.h"
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class Evlora : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("evlora-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& entry : fs::directory_iterator(APP_TEST_DATA)) {
+      fs::copy(entry.path(), dir_ / entry.path().filename());
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs evlora in the test's folder with the locale C.UTF-8 and no display;
+  // `extra_env` adds variables.
+  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view v = *e;
+      if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
+          v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("LC_") || v.starts_with("LANG")) {
+        continue;
+      }
+      env.emplace_back(v);
+    }
+    env.emplace_back("LC_ALL=C.UTF-8");
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    std::vector<char*> argv{const_cast<char*>(EVLORA_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      ::execve(EVLORA_EXE, argv.data(), envp.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Result r{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
+             ReadFile(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+std::string Usage() {
+  std::string text;
+  for (const std::string& line : evlora::UsageLines()) text += line + "\n";
+  return text;
+}
+
+const char* const kSheet =
+    "Tittel: Project review\n"
+    "  Agenda:\n"
+    "  Status, risks\n"
+    "Hvor: Room 4\n"
+    "Start: 12/10/13 09:30:00\n"
+    "Slutt: 12/10/13 10:00:00\n"
+    "\n"
+    "\n"
+    "vCal converter - from https://www.quorvik.example\n";
+
+TEST_F(Evlora, QuietConversionWritesTheSheetAsRtfAndPrintsNothing) {
+  const Result r = Run({"-From:meeting.ics", "-To:out.rtf", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  const std::string rtf = ReadFile(dir_ / "out.rtf");
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi"));
+  EXPECT_NE(rtf.find("{\\f0\\fswiss\\fcharset0 Tahoma;}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\fs26 \\b Tittel: \\b0 Project review\\par\r\n"
+                     "  Agenda:\\par\r\n"
+                     "  Status, risks\\par\r\n"
+                     "\\b Hvor: \\b0 Room 4\\par\r\n"
+                     "\\b Start: \\b0 12/10/13 09:30:00\\par\r\n"
+                     "\\b Slutt: \\b0 12/10/13 10:00:00\\par\r\n"
+                     "\\fs16 \\par\r\n\\par\r\n"
+                     "vCal converter - from https://www.quorvik.example}"),
+            std::string::npos)
+      << rtf;
+}
+
+TEST_F(Evlora, NonAsciiAndRtfSpecialCharactersAreEscaped) {
+  Result r = Run({"-From:plain.ics", "-To:out.txt", "-NoCredit:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            "Tittel: Grunnlovsdag {fest} \\\\ \xC3\xA6\xC3\xB8\xC3\xA5\n  \nHvor: Tr\xC3\xB8ndelag "
+            "\xF0\x9F\x8E\x89\nStart: 05/17/14\nSlutt: 12/30/99\n");
+  const std::string rtf = ReadFile(dir_ / "out.txt");
+  EXPECT_NE(rtf.find("Grunnlovsdag \\{fest\\} \\\\\\\\ \\u230\\'3f\\u248\\'3f\\u229\\'3f\\par"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("Tr\\u248\\'3fndelag \\u-10180\\'3f\\u-8311\\'3f\\par"), std::string::npos);
+  EXPECT_EQ(rtf.find("vCal converter"), std::string::npos);
+  EXPECT_TRUE(rtf.ends_with("\\b Slutt: \\b0 12/30/99\\par\r\n}\r\n"));
+}
+
+// Each failure: its message on standard error (nothing in quiet mode), its
+// exit code, no window text, and an existing output file left as it was.
+TEST_F(Evlora, FailuresReportTheirMessageAndCodeAndLeaveTheOutputAlone) {
+  fs::create_directory(dir_ / "folder");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+    int code;
+  } cases[] = {
+      {{"-From:missing.ics", "-To:old.rtf"}, "Can't find inputfile: missing.ics", 1},
+      {{"-From:folder", "-To:old.rtf"}, "Can't find inputfile: folder", 1},
+      {{"-From:lowercase.ics", "-To:old.rtf"},
+       "File: lowercase.ics is not a valid VCALENDAR file.",
+       1},
+      {{"-From:no-events.ics", "-To:old.rtf", "-OverWrite:Yes"},
+       "File: no-events.ics holds no event.",
+       1},
+      {{"-From:latin1.ics", "-To:old.rtf", "-OverWrite:Yes"},
+       "File: latin1.ics holds no event.",
+       1},
+      {{"-From:meeting.ics", "-To:old.rtf"},
+       "Output file(old.rtf) exists. And parameter '-Overwrite:' not set.",
+       3},
+      {{"-From:meeting.ics", "-To:nodir/out.rtf"},
+       "Output file(nodir/out.rtf) is not a valid filename.",
+       3},
+      {{"-From:meeting.ics", "-To:folder/"}, "Output file(folder/) is not a valid filename.", 3},
+  };
+  WriteFile(dir_ / "old.rtf", "old");
+  for (const Case& c : cases) {
+    for (const bool quiet : {false, true}) {
+      std::vector<std::string> args = c.args;
+      if (quiet) args.push_back("-quiet:yes");
+      SCOPED_TRACE(c.message + std::string(quiet ? " (quiet)" : ""));
+      const Result r = Run(args);
+      EXPECT_EQ(r.code, c.code);
+      EXPECT_EQ(r.err, quiet ? "" : c.message + std::string("\n"));
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(ReadFile(dir_ / "old.rtf"), "old");
+      EXPECT_FALSE(fs::exists(dir_ / "nodir"));
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "folder"), fs::directory_iterator()), 0);
+}
+
+// An error below the run flow goes to the error report, then the window shows
+// what the control holds; quiet mode reports nothing. Code 4 either way.
+TEST_F(Evlora, ErrorsWhileLoadingOrSavingEndWithTheErrorCode) {
+  fs::create_directory(dir_ / "folder");
+  WriteFile(dir_ / "old.rtf", "old");
+  Result r = Run({"-From:bad-date.ics", "-To:old.rtf", "-OverWrite:Yes"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_EQ(r.err, "Invalid argument to date encode.\n");
+  EXPECT_EQ(r.out, Usage());
+  EXPECT_EQ(ReadFile(dir_ / "old.rtf"), "old");
+
+  r = Run({"-From:meeting.ics", "-To:folder", "-OverWrite:Yes"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_TRUE(r.err.starts_with("Cannot create file \"" + (dir_ / "folder").string() + "\". "))
+      << r.err;
+  EXPECT_EQ(r.out, kSheet);
+
+  r = Run({"-From:bad-date.ics", "-To:old.rtf", "-OverWrite:Yes", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_EQ(r.err + r.out, "");
+  EXPECT_EQ(ReadFile(dir_ / "old.rtf"), "old");
+}
+
+TEST_F(Evlora, OverWriteReplacesTheFileAndKeepsItsPermissions) {
+  WriteFile(dir_ / "old.rtf", "old");
+  fs::permissions(dir_ / "old.rtf", fs::perms(0640));
+  const Result r = Run({"-From:meeting.ics", "-To:old.rtf", "-OverWrite:Yes", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(ReadFile(dir_ / "old.rtf").starts_with("{\\rtf1"));
+  EXPECT_EQ(fs::status(dir_ / "old.rtf").permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 7);
+}
+
+TEST_F(Evlora, WithoutQuietTheWindowTextGoesToStandardOutput) {
+  const Result r = Run({"-From:meeting.ics", "-To:out.rtf"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, kSheet);
+  EXPECT_TRUE(fs::exists(dir_ / "out.rtf"));
+}
+
+TEST_F(Evlora, BareFileNameAndUsage) {
+  fs::copy(dir_ / "meeting.ics", dir_ / "my meeting.ics");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int code;
+  } cases[] = {
+      {{}, Usage(), 0},
+      {{"-Quiet:Yes"}, Usage(), 2},
+      {{"my", "meeting.ics"}, kSheet, 0},           // joined again with one blank
+      {{"my ", " meeting.ics"}, Usage(), 2},        // two blanks name no file
+      {{"meeting.ics", "-Quiet:Yes"}, Usage(), 2},  // options join the name
+      {{"-From:meeting.ics", "-From:"}, Usage(), 2},
+      {{"--help"}, Usage(), 0},
+      {{"--version"}, "evlora 1.0.0\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(Evlora, RtfCanBePipedToStandardOutput) {
+  const Result r = Run(
+      {"-From:meeting.ics", "-To:/dev/stdout", "-OverWrite:Yes", "-Quiet:Yes", "-NoCredit:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.starts_with("{\\rtf1\\ansi")) << r.out;
+  EXPECT_TRUE(r.out.ends_with("}\r\n"));
+}
+
+// A quiet run needs no display and loads no Qt library, even where a display
+// is named; the dynamic loader's trace lists every library it opens.
+TEST_F(Evlora, QuietConversionLoadsNoQt) {
+  const Result r = Run({"-From:meeting.ics", "-To:out.rtf", "-Quiet:Yes"},
+                       {"LD_DEBUG=files", "DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("calling init"), std::string::npos) << "no loader trace";
+  EXPECT_EQ(r.err.find("Qt6"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("evlora-qt"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "out.rtf"));
+}
+
+}  // namespace

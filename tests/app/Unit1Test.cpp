@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Unit1/EventSheet.h"
+#include "Unit1/FileNames.h"
+#include "Unit1/RunOptions.h"
+#include "Unit1/Texts.h"
+#include "Unit1/Unit1.h"
+#include "classlib/DateTime.h"
+#include "gui/Backend.h"
+#include "vCal/vCal.h"
+
+namespace evlora {
+namespace {
+
+TEST(ParseOptions, FollowsTheOptionTable) {
+  const std::string p250(250, 'p');
+  struct Case {
+    std::vector<std::string> params;
+    TRunOptions expected;
+  } cases[] = {
+      {{}, {}},
+      {{"-from:a.ics", "-TO:b.rtf"},
+       {"a.ics", "b.rtf", false, false, false, " -from:a.ics -TO:b.rtf"}},
+      {{"-From:a.ics", "-From:"}, {"", "", false, false, false, " -From:a.ics -From:"}},
+      {{"-Quiet:Yes", "-Quiet:No"}, {"", "", false, false, true, " -Quiet:Yes -Quiet:No"}},
+      {{"-quiet:yesterday"}, {"", "", false, false, true, " -quiet:yesterday"}},
+      {{"-Quiet:Y", "-Quiet: Yes"}, {"", "", false, false, false, " -Quiet:Y -Quiet: Yes"}},
+      {{"-OverWrite:YES", "-NoCredit:yEs"},
+       {"", "", true, true, false, " -OverWrite:YES -NoCredit:yEs"}},
+      {{"C:\\My", "Documents\\test.ics"},
+       {"", "", false, false, false, " C:\\My Documents\\test.ics"}},
+      {{"-From:" + p250}, {p250.substr(0, 200), "", false, false, false, " -From:" + p250}},
+      // 199 ASCII characters, then one outside the BMP (two units): not split, left out.
+      {{"-To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"},
+       {"", std::string(199, 'x'), false, false, false,
+        " -To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.Joined);
+    const TRunOptions o = ParseOptions(c.params);
+    EXPECT_EQ(o.InputPath, c.expected.InputPath);
+    EXPECT_EQ(o.OutputPath, c.expected.OutputPath);
+    EXPECT_EQ(o.OverWrite, c.expected.OverWrite);
+    EXPECT_EQ(o.NoCredit, c.expected.NoCredit);
+    EXPECT_EQ(o.Quiet, c.expected.Quiet);
+    EXPECT_EQ(o.Joined, c.expected.Joined);
+  }
+}
+
+TEST(PrepareDescription, ResolvesLineBreaksTrimsThenCommas) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Agenda:\\nStatus\\, risks", "Agenda:\r\n  Status, risks"},
+      {"Line one\\NLine two", "Line one\r\n  Line two"},
+      {"\\nStarts broken", "Starts broken"},
+      {"  padded\t ", "padded"},
+      {"keep \\; and \\\\ as written", "keep \\; and \\\\ as written"},
+      {"a\\\\nb", "a\\\r\n  b"},  // the backslash before the escape stays
+      {"ends\\n", "ends"},
+      {"\\,\\n", ","},  // the comma is resolved after the trimming
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(PrepareDescription(in), out);
+  }
+}
+
+TEST(DateTimeText, ShowsTheTimeOnlyWhenItIsNotMidnight) {
+  const TDateFormats formats;  // dd.MM.yyyy, HH:mm:ss
+  const classlib::TDateTime day = classlib::EncodeDate(2013, 12, 10);
+  EXPECT_EQ(DateTimeText(day, formats), "10.12.2013");
+  EXPECT_EQ(DateTimeText(day + classlib::EncodeTime(9, 30, 0), formats), "10.12.2013 09:30:00");
+  EXPECT_EQ(DateTimeText(day + classlib::EncodeTime(0, 0, 0, 1), formats), "10.12.2013 00:00:00");
+  EXPECT_EQ(DateTimeText(0, formats), "30.12.1899");
+  EXPECT_EQ(DateTimeText(-1.25, formats), "28.12.1899 18:00:00");  // continuous time line
+  EXPECT_EQ(DateTimeText(day, {"%A %e %B %Y, day %j", "%I:%M:%S %p"}),
+            "Tuesday 10 December 2013, day 344");
+}
+
+TEST(IsValidFilename, WindowsRules) {
+  const std::set<std::string> dirs = {"C:\\temp\\", "C:", "C:\\"};
+  const auto exists = [&](const std::string& d) { return dirs.count(d) > 0; };
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\temp\\out.rtf", true},
+      {"C:\\temp\\", true},  // empty file-name part passes
+      {"C:out rtf", true},
+      {"out.rtf", false},
+      {"C:/temp/out.rtf", false},
+      {"C:\\nodir\\out.rtf", false},
+      {"C:\\temp\\a?.rtf", false},
+      {"C:\\temp\\a*", false},
+      {"C:\\temp\\\"a\"", false},
+      {"C:\\temp\\<a>", false},
+      {"C:\\temp\\a|b", false},
+      {"C:\\temp\\a\tb", false},
+      {"C:\\temp\\\xC3\xB8.rtf", true},
+  };
+  for (const auto& [name, valid] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(IsValidFilenameWindows(name, exists), valid);
+  }
+}
+
+TEST(IsValidFilename, LinuxRules) {
+  const std::set<std::string> dirs = {".", "/tmp/", "/"};
+  const auto exists = [&](const std::string& d) { return dirs.count(d) > 0; };
+  const std::pair<std::string, bool> cases[] = {
+      {"out.rtf", true},
+      {"/tmp/out.rtf", true},
+      {"/out.rtf", true},
+      {"/tmp/", false},
+      {"", false},
+      {"/nodir/out.rtf", false},
+      {"/tmp/a?*:\\.rtf", true},
+      {std::string("/tmp/a\0b", 8), false},
+  };
+  for (const auto& [name, valid] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(IsValidFilenamePosix(name, exists), valid);
+  }
+}
+
+TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
+  const auto path = std::filesystem::temp_directory_path() / "evlora-first-line.ics";
+  const std::pair<std::string, std::string> cases[] = {
+      {"BEGIN:VCALENDAR\r\nX", "BEGIN:VCALENDAR"},
+      {"BEGIN:VCALENDAR\nX", "BEGIN:VCALENDAR"},
+      {"BEGIN:VCALENDAR \r\n", "BEGIN:VCALENDAR "},
+      {"BEGIN:VCALENDAR\rVERSION:2.0\r", "BEGIN:VCALENDARV"},  // cut at the limit
+      {"\xEF\xBB\xBF"
+       "BEGIN:VCALENDAR\n",
+       "\xEF\xBB\xBF"
+       "BEGIN:VCALEND"},
+      {"", ""},
+  };
+  for (const auto& [content, line] : cases) {
+    SCOPED_TRACE(content);
+    std::ofstream(path, std::ios::binary) << content;
+    EXPECT_EQ(ReadFirstLine(path.string(), 16), line);
+  }
+  std::filesystem::remove(path);
+  EXPECT_THROW(ReadFirstLine(path.string(), 16), classlib::EFOpenError);
+}
+
+// The sheet as "text|size|style" runs per paragraph.
+std::vector<std::string> Dump(const gui::TRichEdit& edit) {
+  std::vector<std::string> out;
+  for (const gui::TParagraph& p : edit.Paragraphs()) {
+    std::string line;
+    for (const gui::TTextRun& r : p.Runs) {
+      line += "[" + r.Text + "|" + std::to_string(r.Attributes.Size) +
+              (r.Attributes.Style & gui::fsBold ? "b]" : "]");
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+struct EventSheet : ::testing::Test {
+  vcal::TvCalendar calendar{nullptr};
+  vcal::TvEvent& event = calendar.vEvents().Add();
+  gui::TRichEdit edit{nullptr};
+};
+
+TEST_F(EventSheet, RendersLabelsDescriptionDatesAndCredit) {
+  event.SetSummary("Project review");
+  event.SetLocation("Room 4");
+  event.Description().Add("Agenda:\\nStatus\\, risks");
+  event.Description().Add("second line is not shown");
+  const classlib::TDateTime day = classlib::EncodeDate(2013, 12, 10);
+  event.SetDTStart(day + classlib::EncodeTime(9, 30, 0));
+  event.SetDTEnd(day + classlib::EncodeTime(10, 0, 0));
+  edit.Lines().Add("usage text");
+  RenderEventSheet(edit, event, TDateFormats{}, false);
+  EXPECT_EQ(Dump(edit), (std::vector<std::string>{
+                            "[Tittel: |13b][Project review|13]",
+                            "[  Agenda:|13]",
+                            "[  Status, risks|13]",
+                            "[Hvor: |13b][Room 4|13]",
+                            "[Start: |13b][10.12.2013 09:30:00|13]",
+                            "[Slutt: |13b][10.12.2013 10:00:00|13]",
+                            "",
+                            "",
+                            "[vCal converter - from https://www.quorvik.example|8]",
+                        }));
+}
+
+TEST_F(EventSheet, EmptyFieldsAndNoCreditEndAfterTheEndDate) {
+  event.SetDTStart(classlib::EncodeDate(2014, 5, 17));
+  RenderEventSheet(edit, event, TDateFormats{}, true);
+  EXPECT_EQ(Dump(edit), (std::vector<std::string>{
+                            "[Tittel: |13b]",
+                            "[  |13]",
+                            "[Hvor: |13b]",
+                            "[Start: |13b][17.05.2014|13]",
+                            "[Slutt: |13b][30.12.1899|13]",
+                            "",
+                        }));
+}
+
+TEST(Form1, DesignAndUsageText) {
+  gui::TApplication app({}, "evlora", gui::MakeConsoleBackend(std::cout, std::cerr));
+  TForm1& form = app.CreateForm<TForm1>();
+  EXPECT_EQ(form.Caption, "Quorvik Evlora");
+  EXPECT_EQ(form.ClientWidth, 687);
+  EXPECT_EQ(form.ClientHeight, 348);
+  ASSERT_EQ(form.Controls().size(), 1u);
+  const gui::TRichEdit& edit = *form.RichEdit1;
+  EXPECT_EQ(edit.Font.Name, "Tahoma");
+  EXPECT_EQ(edit.Width, 685);
+  EXPECT_EQ(edit.Height, 353);
+  EXPECT_EQ(edit.Anchors, gui::akLeft | gui::akTop | gui::akRight | gui::akBottom);
+  ASSERT_EQ(edit.Lines().Count(), 17);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(edit.Lines()[i], UsageLines()[i]);
+  for (const gui::TParagraph& p : edit.Paragraphs()) {
+    for (const gui::TTextRun& r : p.Runs) EXPECT_EQ(r.Attributes, (gui::TTextAttributes{8, 0}));
+  }
+  EXPECT_EQ(edit.Lines()[0], "Evlora - https://www.quorvik.example");
+  EXPECT_EQ(edit.Lines()[14],
+            "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\" -To:\"C:\\Users\\My "
+            "Documents\\test.rtf\" -OverWrite:Yes -Quiet:Yes -NoCredit:Yes");
+  EXPECT_EQ(edit.Lines()[15].substr(0, 3), "   ");
+  EXPECT_EQ(edit.Lines()[15].back(), ' ');
+  EXPECT_FALSE(form.IsValidFilename("/no/such/dir/out.rtf"));
+  EXPECT_TRUE(form.IsValidFilename("out.rtf"));
+}
+
+}  // namespace
+}  // namespace evlora
