@@ -11,6 +11,7 @@
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "gui/QtAbi.h"
+#include "gui/QtFormData.h"
 
 #ifndef EVLORA_QT_MODULE_NAME
 #define EVLORA_QT_MODULE_NAME "evlora-qt.so"
@@ -30,35 +31,6 @@ std::string ExecutableDir() {
   return path.substr(0, path.rfind('/'));
 }
 
-// The form's plain-data view; owns the arrays the pointers point into.
-struct TFormData {
-  std::vector<std::vector<EvloraRun>> runs;
-  std::vector<std::vector<EvloraParagraph>> paragraphs;
-  std::vector<EvloraRichEdit> controls;
-  EvloraForm form{};
-
-  explicit TFormData(const TForm& Form) {
-    for (const TRichEdit* control : Form.Controls()) {
-      std::vector<EvloraParagraph>& ps = paragraphs.emplace_back();
-      for (const TParagraph& p : control->Paragraphs()) {
-        std::vector<EvloraRun>& rs = runs.emplace_back();
-        for (const TTextRun& r : p.Runs) {
-          rs.push_back({r.Text.c_str(), r.Attributes.Size, r.Attributes.Style});
-        }
-        ps.push_back({rs.data(), static_cast<int>(rs.size()), p.Break.Size, p.Break.Style});
-      }
-      controls.push_back({control->Left, control->Top, control->Width, control->Height,
-                          control->Anchors, control->Font.Name.c_str(), control->Font.Size,
-                          control->ReadOnly, control->WordWrap, control->ScrollBars, ps.data(),
-                          static_cast<int>(ps.size())});
-    }
-    form = {Form.Caption.c_str(),   Form.ClientWidth,
-            Form.ClientHeight,      Form.BorderStyle == bsSizeable,
-            Form.Font.Name.c_str(), Form.Font.Size,
-            controls.data(),        static_cast<int>(controls.size())};
-  }
-};
-
 class TQtBackend final : public TBackend {
  public:
   // The module stays loaded for the life of the process: Qt registers exit
@@ -70,7 +42,7 @@ class TQtBackend final : public TBackend {
   }
 
   void ShowForm(const TForm& Form) override {
-    const TFormData data(Form);
+    const TQtFormData data(Form);
     module_.show_form(&data.form);
   }
 

@@ -1,0 +1,91 @@
+// The Qt window of the main form under the offscreen platform: its size, the
+// text area following a resize, and the text in its fonts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <cstdlib>
+
+#include "Unit1/Texts.h"
+#include "Unit1/Unit1.h"
+#include "gui/Backend.h"
+#include "gui/QtFormData.h"
+#include "gui/qt/QtWindow.h"
+#include "vCal/vCal.h"
+
+namespace {
+
+struct QtWindow : ::testing::Test {
+  gui::TApplication app{{}, "evlora", nullptr};
+  evlora::TForm1& form = app.CreateForm<evlora::TForm1>();
+};
+
+TEST_F(QtWindow, OpensAtItsDesignedSizeAndTheTextAreaFollowsResizing) {
+  const gui::TQtFormData data(form);
+  gui::qt::TQtForm window(data.form);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.windowTitle(), "Quorvik Evlora");
+  EXPECT_EQ(window.size(), QSize(687, 348));
+  ASSERT_EQ(window.TextEdits().size(), 1u);
+  QTextEdit& edit = *window.TextEdits()[0];
+  EXPECT_EQ(edit.geometry(), QRect(0, 0, 685, 353));
+  EXPECT_FALSE(edit.isReadOnly());
+  EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
+  EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  window.resize(900, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(edit.geometry(), QRect(0, 0, 898, 505));
+  window.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(edit.geometry(), QRect(0, 0, 298, 205));
+}
+
+TEST_F(QtWindow, ShowsTheUsageTextInEightPointTahoma) {
+  const gui::TQtFormData data(form);
+  gui::qt::TQtForm window(data.form);
+  const QTextDocument& doc = *window.TextEdits()[0]->document();
+  QStringList expected;
+  for (const std::string& line : evlora::UsageLines()) expected << QString::fromStdString(line);
+  expected << "";  // the empty line after the last break
+  EXPECT_EQ(doc.toPlainText(), expected.join('\n'));
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      EXPECT_EQ(format.fontPointSize(), 8);
+      EXPECT_EQ(format.fontFamilies().toStringList(), QStringList{"Tahoma"});
+      EXPECT_EQ(format.fontWeight(), QFont::Normal);
+    }
+  }
+}
+
+TEST_F(QtWindow, ShowsTheSheetWithBoldLabels) {
+  auto& event = form.vCalendar1->vEvents().Add();
+  event.SetSummary("Styrem\xC3\xB8te");
+  evlora::RenderEventSheet(*form.RichEdit1, event, {}, false);
+  const gui::TQtFormData data(form);
+  gui::qt::TQtForm window(data.form);
+  const QTextBlock title = window.TextEdits()[0]->document()->begin();
+  EXPECT_EQ(title.text(), QString::fromUtf8("Tittel: Styrem\xC3\xB8te"));
+  auto it = title.begin();
+  EXPECT_EQ(it.fragment().text(), "Tittel: ");
+  EXPECT_EQ(it.fragment().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(it.fragment().charFormat().fontPointSize(), 13);
+  ++it;
+  EXPECT_EQ(it.fragment().charFormat().fontWeight(), QFont::Normal);
+  const QTextBlock credit = window.TextEdits()[0]->document()->lastBlock();
+  EXPECT_EQ(credit.text().toStdString(), "vCal converter - from " + std::string(evlora::kMakerUrl));
+  EXPECT_EQ(credit.begin().fragment().charFormat().fontPointSize(), 8);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
