@@ -61,7 +61,8 @@ std::string ResolveLinks(std::string path) {
     if (!fs::is_symlink(fs::path(path), ec)) return path;
     const fs::path target = fs::read_symlink(fs::path(path), ec);
     if (ec) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+    path =
+        target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
   }
   errno = ELOOP;
   return {};

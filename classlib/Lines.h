@@ -26,8 +26,8 @@ class LineSplitter {
   [[nodiscard]] bool Ended() const noexcept { return ended_; }
 
  private:
-  std::string carry_;      // start of a line that continues in the next piece
-  bool skip_lf_ = false;   // the last piece ended in CR: an LF that follows belongs to it
+  std::string carry_;     // start of a line that continues in the next piece
+  bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
   bool ended_ = false;
 };
 

@@ -26,7 +26,8 @@ TComponent::~TComponent() {
 }
 
 TComponent* TComponent::Components(int Index) const {
-  if (Index < 0 || Index >= ComponentCount()) throw EArgumentOutOfRangeException(msg::kArgumentOutOfRange);
+  if (Index < 0 || Index >= ComponentCount())
+    throw EArgumentOutOfRangeException(msg::kArgumentOutOfRange);
   return FComponents[static_cast<std::size_t>(Index)];
 }
 

@@ -46,7 +46,9 @@ class TMemoryStream final : public TStream {
   std::size_t Write(const void* buffer, std::size_t count) override;
   [[nodiscard]] std::int64_t Position() const override { return static_cast<std::int64_t>(pos_); }
   void SetPosition(std::int64_t position) override;
-  [[nodiscard]] std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+  [[nodiscard]] std::int64_t Size() const override {
+    return static_cast<std::int64_t>(data_.size());
+  }
   void SetSize(std::int64_t size) override;
 
   // The stream's bytes.

@@ -147,13 +147,13 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept {
     return c;
   }
   std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-  if (c < 0xC2 || c > 0xF4 || i + len > text.size() ||
-      !IsValidUtf8(text.substr(i, len))) {
+  if (c < 0xC2 || c > 0xF4 || i + len > text.size() || !IsValidUtf8(text.substr(i, len))) {
     ++i;
     return U'\xFFFD';
   }
   char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  for (std::size_t k = 1; k < len; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   i += len;
   return cp;
 }

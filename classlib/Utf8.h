@@ -19,7 +19,7 @@ class Utf8Validator {
   [[nodiscard]] bool Finish() const noexcept { return !bad_ && need_ == 0; }
 
  private:
-  std::uint8_t need_ = 0;  // continuation bytes still expected
+  std::uint8_t need_ = 0;   // continuation bytes still expected
   std::uint8_t lo_ = 0x80;  // allowed range of the next continuation byte
   std::uint8_t hi_ = 0xBF;
   bool bad_ = false;

@@ -10,12 +10,13 @@
 namespace vcal {
 namespace {
 
-constexpr std::array<std::string_view, 8> kStatusWords = {
-    "ACCEPTED", "NEEDS ACTION", "SENT", "TENTATIVE", "CONFIRMED", "DECLINED", "COMPLETED", "DELEGATED"};
+constexpr std::array<std::string_view, 8> kStatusWords = {"ACCEPTED",  "NEEDS ACTION", "SENT",
+                                                          "TENTATIVE", "CONFIRMED",    "DECLINED",
+                                                          "COMPLETED", "DELEGATED"};
 constexpr std::array<std::string_view, 3> kClassWords = {"PUBLIC", "PRIVATE", "CONFIDENTIAL"};
 constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
-    "APPOINTMENT", "BUSINESS", "EDUCATION",  "HOLIDAY",          "MEETING", "MISCELLANEOUS",
-    "PERSONAL",    "PHONE CALL", "SICK DAY", "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
+    "APPOINTMENT", "BUSINESS",   "EDUCATION", "HOLIDAY",          "MEETING", "MISCELLANEOUS",
+    "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
 
 char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -85,12 +86,15 @@ std::int32_t OffsetToMinutes(std::string_view text) noexcept {
   }
   const std::int32_t hours = TextToInt(classlib::Utf16Copy(text, 1, 2));
   const std::int32_t minutes = TextToInt(classlib::Utf16Copy(text, 3, 2));
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sign) *
-                                   (static_cast<std::uint32_t>(hours) * 60u + static_cast<std::uint32_t>(minutes)));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(sign) *
+      (static_cast<std::uint32_t>(hours) * 60u + static_cast<std::uint32_t>(minutes)));
 }
 
 TDateTime VDateToDateTime(std::string_view text) {
-  const auto part = [text](int pos, int len) { return TextToInt(classlib::Utf16Copy(text, pos, len)); };
+  const auto part = [text](int pos, int len) {
+    return TextToInt(classlib::Utf16Copy(text, pos, len));
+  };
   const TDateTime date = classlib::EncodeDate(part(1, 4), part(5, 2), part(7, 2));
   return date + classlib::EncodeTime(part(10, 2), part(12, 2), part(14, 2), 0);
 }
@@ -115,7 +119,8 @@ std::string_view StatusToStr(TvEventStatus status) noexcept {
 
 TvEventStatus StrToStatus(std::string_view text) noexcept {
   for (std::size_t i = 0; i < kStatusWords.size(); ++i)
-    if (i != esNeedsAction && EqualsUpper(text, kStatusWords[i])) return static_cast<TvEventStatus>(i);
+    if (i != esNeedsAction && EqualsUpper(text, kStatusWords[i]))
+      return static_cast<TvEventStatus>(i);
   return esNeedsAction;
 }
 

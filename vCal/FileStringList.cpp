@@ -10,7 +10,8 @@ void TFileStringList::Reset() noexcept {
 }
 
 void TFileStringList::ReadLn(std::string& s) {
-  if (fp < 0 || fp >= Count()) throw classlib::EStringListError(classlib::msg::ListIndexOutOfBounds(fp));
+  if (fp < 0 || fp >= Count())
+    throw classlib::EStringListError(classlib::msg::ListIndexOutOfBounds(fp));
   s = Strings(fp);
   ++fp;
 }

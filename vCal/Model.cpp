@@ -17,9 +17,7 @@ void TvTimeZoneOffset::Assign(const TPersistent* Source) {
 // --- TvTimeZone ---
 
 TvTimeZone::TvTimeZone(TvCalendar* Owner)
-    : FOwner(Owner),
-      FDayLight(nullptr),
-      FStandard(std::make_unique<TvTimeZoneOffset>()) {
+    : FOwner(Owner), FDayLight(nullptr), FStandard(std::make_unique<TvTimeZoneOffset>()) {
   FDayLight = std::make_unique<TvTimeZoneOffset>();  // created after Standard
 }
 
@@ -93,7 +91,9 @@ TvEvent& TvEventCollection::GetvEvent(int Index) const {
   return static_cast<TvEvent&>(Item(Index));
 }
 
-void TvEventCollection::SetvEvent(int Index, const TvEvent& Value) { GetvEvent(Index).Assign(&Value); }
+void TvEventCollection::SetvEvent(int Index, const TvEvent& Value) {
+  GetvEvent(Index).Assign(&Value);
+}
 
 TPersistent* TvEventCollection::GetOwner() const { return FOwner; }
 

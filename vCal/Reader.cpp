@@ -164,7 +164,8 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
     soft_break_ = raw.ends_with('=');
     if (soft_break_ && w.ends_with('=')) w.remove_suffix(1);
   };
-  if (const bool cont = continuation && marker_ == Marker::Summary; cont || w.starts_with("SUMMARY")) {
+  if (const bool cont = continuation && marker_ == Marker::Summary;
+      cont || w.starts_with("SUMMARY")) {
     soft_break();
     std::string& summary = EventAccess::Summary(e);
     if (cont) {
@@ -218,7 +219,8 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
   if (w.starts_with("RESOURCES")) {
     w = ValueView(w);
     TStringList& resources = e.Resources();
-    for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos; w.remove_prefix(semi + 1))
+    for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos;
+         w.remove_prefix(semi + 1))
       resources.Add(std::string(w.substr(0, semi)));
     if (!w.empty()) resources.Add(std::string(w));
     marker_ = Marker::Other;

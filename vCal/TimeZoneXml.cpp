@@ -20,7 +20,8 @@ namespace {
 
 std::string_view LocalName(const pugi::xml_node& node) noexcept {
   std::string_view name = node.name();
-  if (const auto colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  if (const auto colon = name.rfind(':'); colon != std::string_view::npos)
+    name.remove_prefix(colon + 1);
   return name;
 }
 
@@ -29,7 +30,9 @@ std::string_view LocalName(const pugi::xml_node& node) noexcept {
 // prefix and at most eight significant hexadecimal digits (a 32-bit
 // pattern). Nothing may follow.
 std::int32_t XmlToInt(std::string_view text) {
-  const auto fail = [text] { throw classlib::EConvertError(classlib::msg::NotAValidInteger(text)); };
+  const auto fail = [text] {
+    throw classlib::EConvertError(classlib::msg::NotAValidInteger(text));
+  };
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -124,7 +127,8 @@ std::string TvTimeZone::ToXml() const {
   doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   std::string out;
   out.reserve(writer.text.size() + 2);
-  classlib::ForEachLine(writer.text, [&out](std::string_view line) { out.append(line).append("\r\n"); });
+  classlib::ForEachLine(writer.text,
+                        [&out](std::string_view line) { out.append(line).append("\r\n"); });
   return out;
 }
 

@@ -16,7 +16,8 @@ constexpr std::string_view kCrLf = "\r\n";
 // structure or change on reading back; such values are written encoded.
 bool NeedsEncoding(std::string_view value) noexcept {
   if (value.find_first_of("\r\n") != std::string_view::npos) return true;
-  for (std::size_t eq = value.find('='); eq != std::string_view::npos; eq = value.find('=', eq + 1)) {
+  for (std::size_t eq = value.find('='); eq != std::string_view::npos;
+       eq = value.find('=', eq + 1)) {
     const std::string_view esc = value.substr(eq + 1, 2);
     if (esc == "0D" || esc == "0A" || esc == "3D") return true;
   }

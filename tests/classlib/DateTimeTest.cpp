@@ -18,16 +18,19 @@ TEST(DateTime, EncodesDaysFrom18991230) {
 }
 
 TEST(DateTime, RejectsImpossibleParts) {
-  const int bad_dates[][3] = {{0, 1, 1},    {10000, 1, 1}, {2013, 0, 1}, {2013, 13, 1}, {2013, 1, 0},
-                              {2013, 1, 32}, {2013, 2, 29}, {1900, 2, 29}, {-1, 1, 1},  {2013, -1, 1}};
+  const int bad_dates[][3] = {{0, 1, 1},    {10000, 1, 1}, {2013, 0, 1},  {2013, 13, 1},
+                              {2013, 1, 0}, {2013, 1, 32}, {2013, 2, 29}, {1900, 2, 29},
+                              {-1, 1, 1},   {2013, -1, 1}};
   for (const auto& d : bad_dates) {
     SCOPED_TRACE(std::to_string(d[0]) + "-" + std::to_string(d[1]) + "-" + std::to_string(d[2]));
-    EXPECT_THROW_MSG(EncodeDate(d[0], d[1], d[2]), EConvertError, "Invalid argument to date encode");
+    EXPECT_THROW_MSG(EncodeDate(d[0], d[1], d[2]), EConvertError,
+                     "Invalid argument to date encode");
   }
   EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
   const int bad_times[][3] = {{24, 0, 0}, {0, 60, 0}, {0, 0, 60}, {-1, 0, 0}};
   for (const auto& t : bad_times)
-    EXPECT_THROW_MSG(EncodeTime(t[0], t[1], t[2]), EConvertError, "Invalid argument to time encode");
+    EXPECT_THROW_MSG(EncodeTime(t[0], t[1], t[2]), EConvertError,
+                     "Invalid argument to time encode");
 }
 
 TEST(DateTime, EncodeAndDecodeAreInversesOverEveryMonth) {

@@ -40,10 +40,11 @@ TEST(Files, SaveReplacesAndKeepsPermissionsAndLinks) {
 
 TEST(Files, FailedSaveLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
-  EXPECT_THROW_MSG(SaveFileAtomic(dir / "missing/out.rtf", "x"), EFCreateError,
-                   "Cannot create file \"" + dir.path() + "/missing/out.rtf\". No such file or directory");
+  EXPECT_THROW_MSG(
+      SaveFileAtomic(dir / "missing/out.rtf", "x"), EFCreateError,
+      "Cannot create file \"" + dir.path() + "/missing/out.rtf\". No such file or directory");
   EXPECT_THROW(SaveFileAtomic(dir.path(), "x"), EFCreateError);  // a directory
-  if (::geteuid() != 0) {  // root may write anything
+  if (::geteuid() != 0) {                                        // root may write anything
     WriteFile(dir / "ro.rtf", "keep");
     ::chmod((dir / "ro.rtf").c_str(), 0444);
     EXPECT_THROW(SaveFileAtomic(dir / "ro.rtf", "new"), EFCreateError);

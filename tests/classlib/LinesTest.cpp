@@ -38,7 +38,7 @@ TEST(Lines, CutsAtCrLfAndNul) {
       {"A\n\rB", {"A", "", "B"}},  // LF CR is two breaks
       {"A\r\n\r\n", {"A", ""}},
       {"A\rB\nC", {"A", "B", "C"}},
-      {"A\r\n", {"A"}},            // no empty line after a final break
+      {"A\r\n", {"A"}},  // no empty line after a final break
       {"\r\n", {""}},
       {std::string("A\0B\r\nC", 6), {"A"}},  // NUL ends the whole text
       {std::string("\0A", 2), {}},
@@ -46,7 +46,8 @@ TEST(Lines, CutsAtCrLfAndNul) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     EXPECT_EQ(Whole(c.text), c.lines);
-    for (std::size_t piece = 1; piece <= 4; ++piece) EXPECT_EQ(InPieces(c.text, piece), c.lines) << piece;
+    for (std::size_t piece = 1; piece <= 4; ++piece)
+      EXPECT_EQ(InPieces(c.text, piece), c.lines) << piece;
   }
 }
 

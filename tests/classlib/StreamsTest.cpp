@@ -27,8 +27,9 @@ TEST(FileStream, OpenErrorsNameTheAbsolutePathAndReason) {
   const std::string missing = dir / "missing.ics";
   EXPECT_THROW_MSG(TFileStream(missing, fmOpenRead), EFOpenError,
                    "Cannot open file \"" + missing + "\". No such file or directory");
-  EXPECT_THROW_MSG(TFileStream(dir / "no/such/dir.ics", fmCreate), EFCreateError,
-                   "Cannot create file \"" + dir.path() + "/no/such/dir.ics\". No such file or directory");
+  EXPECT_THROW_MSG(
+      TFileStream(dir / "no/such/dir.ics", fmCreate), EFCreateError,
+      "Cannot create file \"" + dir.path() + "/no/such/dir.ics\". No such file or directory");
   EXPECT_THROW((void)TFileStream(dir.path(), fmOpenRead), EFOpenError);  // a directory is no file
 }
 

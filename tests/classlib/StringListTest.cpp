@@ -22,10 +22,17 @@ TEST(StringList, LoadsStrictUtf8Lines) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Load("A\r\nB"), (V{"A", "B"}));
   EXPECT_EQ(Load("A\n\rB"), (V{"A", "", "B"}));
-  EXPECT_EQ(Load("\xEF\xBB\xBF" "A"), (V{"A"}));
-  EXPECT_EQ(Load("A\r\n\xF8\r\nB"), V{});       // one bad byte empties the list
-  EXPECT_EQ(Load("\xFF\xFE" "A\0"), V{});        // UTF-16 is not recognised
-  EXPECT_EQ(Load("\xEF\xBB\xBF\xEF\xBB\xBF" "A"), (V{"\xEF\xBB\xBF" "A"}));  // one mark only
+  EXPECT_EQ(Load("\xEF\xBB\xBF"
+                 "A"),
+            (V{"A"}));
+  EXPECT_EQ(Load("A\r\n\xF8\r\nB"), V{});  // one bad byte empties the list
+  EXPECT_EQ(Load("\xFF\xFE"
+                 "A\0"),
+            V{});  // UTF-16 is not recognised
+  EXPECT_EQ(Load("\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "A"),
+            (V{"\xEF\xBB\xBF"
+               "A"}));  // one mark only
   EXPECT_EQ(Load(""), V{});
 }
 

@@ -13,25 +13,27 @@ TEST(Utf8, StrictValidation) {
   } cases[] = {
       {"", true},
       {"plain ASCII text, long enough for the 8-byte path", true},
-      {"\xC3\xA6\xC3\xB8\xC3\xA5", true},           // æøå
-      {"\xE2\x82\xAC", true},                       // €
-      {"\xF0\x9F\x8E\x89", true},                   // U+1F389
-      {"\xF4\x8F\xBF\xBF", true},                   // U+10FFFF
-      {"\xED\x9F\xBF", true},                       // U+D7FF, just below the surrogates
-      {"\xF8", false},                              // never a lead byte
-      {"abc\x80", false},                           // stray continuation
-      {"\xC0\xAF", false},                          // overlong "/"
-      {"\xC1\xBF", false},                          // overlong
-      {"\xE0\x80\xAF", false},                      // overlong three-byte
-      {"\xF0\x80\x80\xAF", false},                  // overlong four-byte
-      {"\xED\xA0\x80", false},                      // surrogate U+D800
-      {"\xED\xBF\xBF", false},                      // surrogate U+DFFF
-      {"\xF4\x90\x80\x80", false},                  // U+110000
-      {"\xC3", false},                              // cut at the end
-      {"\xE2\x82", false},                          // cut at the end
-      {"\xC3(", false},                             // missing continuation
-      {"\xFF\xFE" "a\0b\0", false},                 // UTF-16 with its mark
-      {"caf\xE9", false},                           // Latin-1
+      {"\xC3\xA6\xC3\xB8\xC3\xA5", true},  // æøå
+      {"\xE2\x82\xAC", true},              // €
+      {"\xF0\x9F\x8E\x89", true},          // U+1F389
+      {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
+      {"\xED\x9F\xBF", true},              // U+D7FF, just below the surrogates
+      {"\xF8", false},                     // never a lead byte
+      {"abc\x80", false},                  // stray continuation
+      {"\xC0\xAF", false},                 // overlong "/"
+      {"\xC1\xBF", false},                 // overlong
+      {"\xE0\x80\xAF", false},             // overlong three-byte
+      {"\xF0\x80\x80\xAF", false},         // overlong four-byte
+      {"\xED\xA0\x80", false},             // surrogate U+D800
+      {"\xED\xBF\xBF", false},             // surrogate U+DFFF
+      {"\xF4\x90\x80\x80", false},         // U+110000
+      {"\xC3", false},                     // cut at the end
+      {"\xE2\x82", false},                 // cut at the end
+      {"\xC3(", false},                    // missing continuation
+      {"\xFF\xFE"
+       "a\0b\0",
+       false},             // UTF-16 with its mark
+      {"caf\xE9", false},  // Latin-1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
@@ -40,7 +42,8 @@ TEST(Utf8, StrictValidation) {
 }
 
 TEST(Utf8, ValidatorFedInPiecesAgreesWithWholeText) {
-  const std::string texts[] = {"a\xC3\xA6\xE2\x82\xAC\xF0\x9F\x8E\x89z", "ab\xED\xA0\x80", "\xF0\x9F\x8E"};
+  const std::string texts[] = {"a\xC3\xA6\xE2\x82\xAC\xF0\x9F\x8E\x89z", "ab\xED\xA0\x80",
+                               "\xF0\x9F\x8E"};
   for (const std::string& t : texts) {
     for (std::size_t cut = 0; cut <= t.size(); ++cut) {
       Utf8Validator v;
@@ -68,11 +71,15 @@ TEST(Utf8, CopiesByUtf16Position) {
       {"20130105T120000", 1, 4, "2013"},
       {"20130105T120000", 10, 2, "12"},
       {"2013", 3, 10, "13"},
-      {"2013", 0, 2, "20"},       // a start before 1 counts as 1
-      {"2013", 5, 2, ""},         // past the end
-      {"2013", 2, -1, ""},        // negative count
-      {"\xC3\xA6" "bc", 2, 2, "bc"},
-      {"a\xC3\xA6" "bc", 1, 2, "a\xC3\xA6"},
+      {"2013", 0, 2, "20"},  // a start before 1 counts as 1
+      {"2013", 5, 2, ""},    // past the end
+      {"2013", 2, -1, ""},   // negative count
+      {"\xC3\xA6"
+       "bc",
+       2, 2, "bc"},
+      {"a\xC3\xA6"
+       "bc",
+       1, 2, "a\xC3\xA6"},
       {"a" + emoji + "b", 2, 2, emoji},
       {"a" + emoji + "b", 1, 2, "a"},  // the pair would be cut: left out
       {"a" + emoji + "b", 3, 2, "b"},  // starting inside the pair skips it

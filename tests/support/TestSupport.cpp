@@ -30,4 +30,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string TestData(const std::string& name) { return std::string(EVLORA_TEST_DATA_DIR) + "/" + name; }
+std::string TestData(const std::string& name) {
+  return std::string(EVLORA_TEST_DATA_DIR) + "/" + name;
+}

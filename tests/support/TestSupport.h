@@ -6,16 +6,16 @@
 #include <string>
 
 // Expects `statement` to throw `type` whose what() is exactly `message`.
-#define EXPECT_THROW_MSG(statement, type, message)                      \
-  do {                                                                  \
-    try {                                                               \
-      (void)(statement);                                                      \
-      ADD_FAILURE() << "no exception from: " #statement;                \
-    } catch (const type& e) {                                           \
+#define EXPECT_THROW_MSG(statement, type, message)                          \
+  do {                                                                      \
+    try {                                                                   \
+      (void)(statement);                                                    \
+      ADD_FAILURE() << "no exception from: " #statement;                    \
+    } catch (const type& e) {                                               \
       EXPECT_EQ(std::string(e.what()), std::string(message)) << #statement; \
-    } catch (const std::exception& e) {                                 \
+    } catch (const std::exception& e) {                                     \
       ADD_FAILURE() << "wrong exception from " #statement ": " << e.what(); \
-    }                                                                   \
+    }                                                                       \
   } while (false)
 
 // A fresh, empty directory for one test, removed afterwards.

@@ -17,14 +17,34 @@ TEST(TextToInt, ReadsLikeTheFormat) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"42", 42},      {"  42", 42},  {"-7", -7},   {"+7", 7},       {"010", 10},
-      {"$1F", 31},     {"x1f", 31},   {"0x1F", 31}, {"X1f", 31},     {"-$10", -16},
-      {"-12a", 12},    {"abc", 0},    {"-", 0},     {"", 0},         {"\t5", 0},
-      {"   ", 0},      {"12 ", 12},   {"-12 ", 12}, {"0x", 0},       {"$", 0},
-      {"2147483647", 2147483647},     {"2147483648", INT32_MIN},     {"-2147483648", INT32_MIN},
-      {"21474836470", 2147483647},    // stops before the digit that would overflow
-      {"$FFFFFFFF", -1},              {"$1FFFFFFFF", 0x1FFFFFFF},
-      {"0", 0},        {"-0", 0},
+      {"42", 42},
+      {"  42", 42},
+      {"-7", -7},
+      {"+7", 7},
+      {"010", 10},
+      {"$1F", 31},
+      {"x1f", 31},
+      {"0x1F", 31},
+      {"X1f", 31},
+      {"-$10", -16},
+      {"-12a", 12},
+      {"abc", 0},
+      {"-", 0},
+      {"", 0},
+      {"\t5", 0},
+      {"   ", 0},
+      {"12 ", 12},
+      {"-12 ", 12},
+      {"0x", 0},
+      {"$", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", INT32_MIN},
+      {"-2147483648", INT32_MIN},
+      {"21474836470", 2147483647},  // stops before the digit that would overflow
+      {"$FFFFFFFF", -1},
+      {"$1FFFFFFFF", 0x1FFFFFFF},
+      {"0", 0},
+      {"-0", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -43,8 +63,8 @@ TEST(OffsetToMinutes, SignHoursMinutes) {
   struct Case {
     const char* text;
     std::int32_t minutes;
-  } cases[] = {{"+0100", 60}, {"-0500", -300}, {"-0130", -90}, {"0530", 330},
-               {"+013045", 90}, {"+01:30", 60}, {"", 0}, {"-+0100", 60}};
+  } cases[] = {{"+0100", 60},   {"-0500", -300}, {"-0130", -90}, {"0530", 330},
+               {"+013045", 90}, {"+01:30", 60},  {"", 0},        {"-+0100", 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(OffsetToMinutes(c.text), c.minutes);
@@ -56,8 +76,8 @@ TEST(VDateToDateTime, ReadsFixedPositions) {
     const char* text;
     double value;
   } cases[] = {
-      {"20130105T120000", 41279.5}, {"20130105", 41279.0},        {"20130105T120000Z", 41279.5},
-      {"20130105 120000", 41279.5}, {"20130105T1200", 41279.5},   {"20000229T000000", 36585.0},
+      {"20130105T120000", 41279.5}, {"20130105", 41279.0},      {"20130105T120000Z", 41279.5},
+      {"20130105 120000", 41279.5}, {"20130105T1200", 41279.5}, {"20000229T000000", 36585.0},
       {"18991230T000000", 0.0},
   };
   for (const auto& c : cases) {
@@ -90,9 +110,9 @@ TEST(DateTimeToVDate, WritesOnTheContinuousTimeLine) {
       {41279 + EncodeTime(12, 34, 56, 789), "20130105T123456"},  // milliseconds dropped
       {41279.999999999, "20130106T000000"},                      // rounds to midnight
       {-1.25, "18991228T180000"},
-      {EncodeDate(999, 3, 4), "09990304T000000"},                // four-digit year
+      {EncodeDate(999, 3, 4), "09990304T000000"},  // four-digit year
       {EncodeDate(1, 1, 1), "00010101T000000"},
-      {EncodeDate(1, 1, 1) - 1, "00000000T000000"},              // before 0001-01-01
+      {EncodeDate(1, 1, 1) - 1, "00000000T000000"},  // before 0001-01-01
       {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59), "99991231T235959"},
   };
   for (const auto& c : cases) {

@@ -42,7 +42,8 @@ TEST(Reader, WorkedExample) {
   EXPECT_EQ(e.UID(), "abc-123");
   EXPECT_EQ(e.Status(), esNeedsAction);
   EXPECT_EQ(e.Recurrency(), "");
-  for (const TvTimeZone* z : std::initializer_list<const TvTimeZone*>{&cal.vTimeZone(), &e.vTimeZone()}) {
+  for (const TvTimeZone* z :
+       std::initializer_list<const TvTimeZone*>{&cal.vTimeZone(), &e.vTimeZone()}) {
     EXPECT_EQ(z->ID(), "W. Europe Standard Time");
     EXPECT_EQ(z->Standard().OffsetFrom(), 120);
     EXPECT_EQ(z->Standard().OffsetTo(), 60);
@@ -66,8 +67,10 @@ TEST(Reader, FileErrors) {
 
 TEST(Reader, NothingFromEmptyOrInvalidText) {
   for (const std::string& text : {std::string(), std::string("BEGIN:VEVENT\r\nSUMMARY:caf\xE9\r\n"),
-                                 std::string("\xFF\xFE" "B\0E\0", 6),
-                                 InEvent({"SUMMARY:ok"}) + "\xC3"}) {
+                                  std::string("\xFF\xFE"
+                                              "B\0E\0",
+                                              6),
+                                  InEvent({"SUMMARY:ok"}) + "\xC3"}) {
     EXPECT_EQ(Load(text)->vEvents().Count(), 0) << testing::PrintToString(text);
   }
   // Invalid UTF-8 wins over an impossible date earlier in the text.
@@ -82,16 +85,19 @@ TEST(Reader, NothingFromEmptyOrInvalidText) {
 TEST(Reader, DatesAndImpossibleDates) {
   EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART;VALUE=DATE:20130105"}))).DTStart(), 41279.0);
   EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART:20130105T120000Z"}))).DTStart(), 41279.5);
-  EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART;TZID=Europe/Oslo:20130105T120000"}))).DTStart(), 41279.5);
+  EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART;TZID=Europe/Oslo:20130105T120000"}))).DTStart(),
+                   41279.5);
 
   TvCalendar cal(nullptr);
   classlib::TMemoryStream bad(InEvent({"SUMMARY:kept", "DTEND:20131332T000000", "LOCATION:lost"}));
-  EXPECT_THROW_MSG(cal.LoadFromStream(bad), classlib::EConvertError, "Invalid argument to date encode");
+  EXPECT_THROW_MSG(cal.LoadFromStream(bad), classlib::EConvertError,
+                   "Invalid argument to date encode");
   ASSERT_EQ(cal.vEvents().Count(), 1);
   EXPECT_EQ(cal.vEvents()[0].Summary(), "kept");
   EXPECT_EQ(cal.vEvents()[0].Location(), "");
   classlib::TMemoryStream bad_time(InEvent({"DTSTART:20131231T240000"}));
-  EXPECT_THROW_MSG(cal.LoadFromStream(bad_time), classlib::EConvertError, "Invalid argument to time encode");
+  EXPECT_THROW_MSG(cal.LoadFromStream(bad_time), classlib::EConvertError,
+                   "Invalid argument to time encode");
 }
 
 TEST(Reader, TimeZoneBlocks) {
@@ -132,7 +138,9 @@ TEST(Reader, SummaryAndDescriptionContinuations) {
   } cases[] = {
       {{"SUMMARY:Lunch with=", "the board"}, "Lunch with the board", {}},
       {{"SUMMARY:Planning", " meeting"}, "Planning meeting", {}},
-      {{"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:Line one=0D=0A=", " Line two"}, "", {"Line oneLine two"}},
+      {{"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:Line one=0D=0A=", " Line two"},
+       "",
+       {"Line oneLine two"}},
       {{"DESCRIPTION:First", "UID:1", "DESCRIPTION:Second", " more"}, "", {"Firstmore", "Second"}},
       {{"DESCRIPTION:Call Bob", "X-ALT-DESC:text", " more"}, "", {"Call Bobmore"}},
       {{"BEGIN:VALARM", "DESCRIPTION:Reminder", "END:VALARM"}, "", {"Reminder"}},
@@ -151,10 +159,10 @@ TEST(Reader, SummaryAndDescriptionContinuations) {
 }
 
 TEST(Reader, EventProperties) {
-  auto cal = Load(InEvent({"STATUS:confirmed", "PRIORITY:-3", "TRANSP:1", "URL:http://x/?a=b",
-                           "UID:u-1", "LOCATION:Room", " 101", "CLASS:private",
-                           "CATEGORIES:Business, Meeting", "RESOURCES:Projector;;Screen;",
-                           "RESOURCES:Pen", "RRULE:FREQ=DAILY"}));
+  auto cal =
+      Load(InEvent({"STATUS:confirmed", "PRIORITY:-3", "TRANSP:1", "URL:http://x/?a=b", "UID:u-1",
+                    "LOCATION:Room", " 101", "CLASS:private", "CATEGORIES:Business, Meeting",
+                    "RESOURCES:Projector;;Screen;", "RESOURCES:Pen", "RRULE:FREQ=DAILY"}));
   const TvEvent& e = First(cal);
   EXPECT_EQ(e.Status(), esConfirmed);
   EXPECT_EQ(e.Priority(), -3);
@@ -171,8 +179,11 @@ TEST(Reader, EventProperties) {
     const char* line;
     TvEventTransp transp;
     std::int32_t priority;
-  } cases[] = {{"TRANSP:-1", etOther, 0}, {"TRANSP:X", etFree, 0}, {"TRANSP:OPAQUE", etFree, 0},
-               {"PRIORITY:7a", etFree, 7}, {"PRIORITY:-7a", etFree, 7}};
+  } cases[] = {{"TRANSP:-1", etOther, 0},
+               {"TRANSP:X", etFree, 0},
+               {"TRANSP:OPAQUE", etFree, 0},
+               {"PRIORITY:7a", etFree, 7},
+               {"PRIORITY:-7a", etFree, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     auto one = Load(InEvent({c.line}));
@@ -196,7 +207,9 @@ TEST(Reader, LinesOutsideEventsChangeNothing) {
 
 TEST(Reader, InsertAppendsAndLineEndsVary) {
   TvCalendar cal(nullptr);
-  classlib::TMemoryStream a("\xEF\xBB\xBF" "BEGIN:VEVENT\nSUMMARY:a\nEND:VEVENT\n");
+  classlib::TMemoryStream a(
+      "\xEF\xBB\xBF"
+      "BEGIN:VEVENT\nSUMMARY:a\nEND:VEVENT\n");
   classlib::TMemoryStream b("BEGIN:VEVENT\rSUMMARY:b\rEND:VEVENT");
   cal.InsertFromStream(a);
   cal.InsertFromStream(b);

@@ -60,7 +60,8 @@ TEST(TimeZoneXml, LoadMatchesByLocalNameWithCase) {
       "<other><sname>no</sname></other>"
       "<vtimezone><sname>B</sname><ID>caps</ID><!-- c --><soffsetto> -$10</soffsetto></vtimezone>"
       "<VTIMEZONE><sname>caps</sname></VTIMEZONE>"
-      "<p:vtimezone xmlns:p=\"urn:x\"><p:dlname>prefixed</p:dlname><dloffsetto>0x7FFFFFFF</dloffsetto>"
+      "<p:vtimezone "
+      "xmlns:p=\"urn:x\"><p:dlname>prefixed</p:dlname><dloffsetto>0x7FFFFFFF</dloffsetto>"
       "</p:vtimezone></any>");
   EXPECT_EQ(z.Standard().Name(), "B");
   EXPECT_EQ(z.URL(), "u1");
@@ -75,15 +76,26 @@ TEST(TimeZoneXml, IntegerTextIsStrict) {
     const char* text;
     bool ok;
     std::int32_t value;
-  } cases[] = {{"12", true, 12},          {"  -7", true, -7},         {"+3", true, 3},
-               {"$FFFFFFFF", true, -1},   {"0x0000000010", true, 16}, {"-2147483648", true, INT32_MIN},
-               {"2147483648", false, 0},  {"12a", false, 0},          {"12 ", false, 0},
-               {"", false, 0},            {"-", false, 0},            {"$", false, 0},
-               {"$100000000", false, 0},  {"1.5", false, 0},          {"\t1", false, 0}};
+  } cases[] = {{"12", true, 12},
+               {"  -7", true, -7},
+               {"+3", true, 3},
+               {"$FFFFFFFF", true, -1},
+               {"0x0000000010", true, 16},
+               {"-2147483648", true, INT32_MIN},
+               {"2147483648", false, 0},
+               {"12a", false, 0},
+               {"12 ", false, 0},
+               {"", false, 0},
+               {"-", false, 0},
+               {"$", false, 0},
+               {"$100000000", false, 0},
+               {"1.5", false, 0},
+               {"\t1", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     TvCalendar cal(nullptr);
-    const std::string xml = std::string("<r><vtimezone><soffsetfrom>") + c.text + "</soffsetfrom></vtimezone></r>";
+    const std::string xml =
+        std::string("<r><vtimezone><soffsetfrom>") + c.text + "</soffsetfrom></vtimezone></r>";
     if (c.ok) {
       cal.vTimeZone().LoadFromXml(xml);
       EXPECT_EQ(cal.vTimeZone().Standard().OffsetFrom(), c.value);
@@ -104,8 +116,8 @@ TEST(TimeZoneXml, FailuresKeepWhatWasStoredBefore) {
   EXPECT_EQ(z.Standard().Name(), "");
   EXPECT_THROW_MSG(z.LoadFromXml("<r><vtimezone><sdtstart>20131301</sdtstart></vtimezone></r>"),
                    classlib::EConvertError, "Invalid argument to date encode");
-  EXPECT_THROW_MSG(z.LoadFromXml("<r><vtimezone><sdtstart/></vtimezone></r>"), classlib::EConvertError,
-                   "Invalid argument to date encode");
+  EXPECT_THROW_MSG(z.LoadFromXml("<r><vtimezone><sdtstart/></vtimezone></r>"),
+                   classlib::EConvertError, "Invalid argument to date encode");
 }
 
 TEST(TimeZoneXml, ParseErrorsStoreNothing) {
@@ -124,7 +136,8 @@ TEST(TimeZoneXml, ParseErrorsStoreNothing) {
     EXPECT_THROW(z.LoadFromXml(no_root), EXmlParseError) << no_root;
   }
   // External entities are never resolved: the reference stays as text.
-  z.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                "<r><vtimezone><id>&x;</id></vtimezone></r>");
+  z.LoadFromXml(
+      "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+      "<r><vtimezone><id>&x;</id></vtimezone></r>");
   EXPECT_EQ(z.ID(), "&x;");
 }

@@ -70,9 +70,9 @@ TEST(Writer, EmptyCalendarAndDefaults) {
   cal.SetTimeZone("+01:00");
   EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nTZ:+01:00\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
   cal.vEvents().Add();
-  EXPECT_EQ(EventLines(cal),
-            (std::vector<std::string>{"DTSTART:18991230T000000", "DTEND:18991230T000000", "PRIORITY:0",
-                                      "STATUS:NEEDS ACTION", "CLASS:PUBLIC", "SUMMARY:", "TRANSP:0"}));
+  EXPECT_EQ(EventLines(cal), (std::vector<std::string>{
+                                 "DTSTART:18991230T000000", "DTEND:18991230T000000", "PRIORITY:0",
+                                 "STATUS:NEEDS ACTION", "CLASS:PUBLIC", "SUMMARY:", "TRANSP:0"}));
 }
 
 TEST(Writer, ConditionalLinesAndValueForms) {
@@ -101,7 +101,8 @@ TEST(Writer, ConditionalLinesAndValueForms) {
   struct Case {
     std::vector<std::string> resources;
     std::string line;
-  } cases[] = {{{"", "A"}, "RESOURCES:A"}, {{"A", "", "B"}, "RESOURCES:A;;B"}, {{""}, "RESOURCES:"}};
+  } cases[] = {
+      {{"", "A"}, "RESOURCES:A"}, {{"A", "", "B"}, "RESOURCES:A;;B"}, {{""}, "RESOURCES:"}};
   for (const auto& c : cases) {
     e.Resources().Lines() = c.resources;
     EXPECT_EQ(Line(cal, "RESOURCES"), c.line);
@@ -124,7 +125,8 @@ TEST(Writer, ValuesNeverBreakTheLineStructure) {
   e.SetURL("http://x/?q=1");
   e.Resources().Add("Pro\njector");
   EXPECT_EQ(Line(cal, "LOCATION"),
-            "LOCATION;ENCODING=QUOTED-PRINTABLE:Room=0D=0AEND:VEVENT=0D=0ABEGIN:VEVENT=0D=0ASUMMARY:injected");
+            "LOCATION;ENCODING=QUOTED-PRINTABLE:Room=0D=0AEND:VEVENT=0D=0ABEGIN:VEVENT=0D="
+            "0ASUMMARY:injected");
   EXPECT_EQ(Line(cal, "UID"), "UID;ENCODING=QUOTED-PRINTABLE:a=3D3Db");
   EXPECT_EQ(Line(cal, "URL"), "URL:http://x/?q=1");  // a plain "=" stays
   classlib::TMemoryStream stream;
@@ -195,8 +197,9 @@ TEST(Writer, SaveToFileReplacesOnlyWhenWritten) {
   WriteFile(dir / "cal.vcs", "old");
   cal.SaveToFile(dir / "cal.vcs");
   EXPECT_EQ(ReadFile(dir / "cal.vcs"), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
-  EXPECT_THROW_MSG(cal.SaveToFile(dir / "none/cal.vcs"), classlib::EFCreateError,
-                   "Cannot create file \"" + dir.path() + "/none/cal.vcs\". No such file or directory");
+  EXPECT_THROW_MSG(
+      cal.SaveToFile(dir / "none/cal.vcs"), classlib::EFCreateError,
+      "Cannot create file \"" + dir.path() + "/none/cal.vcs\". No such file or directory");
 }
 
 namespace {
