@@ -72,19 +72,14 @@ std::string ResolveLinks(std::string path) {
 
 void SaveFileAtomic(const std::string& path, std::string_view data) {
   if (path.empty()) Fail(path, ENOENT);
-  const std::string real = ResolveLinks(path);
-  if (real.empty()) Fail(path, errno);
-
   struct stat st;
-  const bool exists = ::stat(real.c_str(), &st) == 0;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) Fail(path, EISDIR);
-  // A file we may not write stays as it is, even where its directory would
-  // let us replace it.
-  if (exists && ::access(real.c_str(), W_OK) != 0) Fail(path, errno);
   if (exists && !S_ISREG(st.st_mode)) {
-    // A device or FIFO: write in place, never rename over it.
+    // A device, FIFO or socket (also behind /dev/stdout when that is a
+    // pipe): write in place, never rename over it.
     int fd;
-    do fd = ::open(real.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) Fail(path, errno);
     const bool ok = WriteAll(fd, data);
@@ -93,7 +88,13 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
     if (!ok) Fail(path, err);
     return;
   }
+  // A file we may not write stays as it is, even where its directory would
+  // let us replace it.
+  if (exists && ::access(path.c_str(), W_OK) != 0) Fail(path, errno);
 
+  // The temporary file goes beside the file the links finally name.
+  const std::string real = ResolveLinks(path);
+  if (real.empty()) Fail(path, errno);
   const fs::path target(real);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string name = ".";

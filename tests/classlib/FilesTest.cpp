@@ -59,7 +59,16 @@ TEST(Files, FailedSaveLeavesTheOldFileAndNoTemporary) {
   }
 }
 
-TEST(Files, WritesDevicesInPlace) {
+TEST(Files, WritesDevicesAndPipesInPlace) {
   EXPECT_NO_THROW(SaveFileAtomic("/dev/null", "discarded"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // /dev/stdout of a process whose output is piped names a pipe this way.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  SaveFileAtomic("/proc/self/fd/" + std::to_string(fds[1]), "piped");
+  ::close(fds[1]);
+  char buf[16] = {};
+  EXPECT_EQ(::read(fds[0], buf, sizeof buf), 5);
+  EXPECT_EQ(std::string(buf), "piped");
+  ::close(fds[0]);
 }
