@@ -1,0 +1,108 @@
+// Parses the same bytes with our reader and with libical in one process, each
+// followed by a walk over the events' start and summary, and prints the
+// ratio of the best times.
+//   bench_libical_compare [--runs N] FILE        both, and the ratio
+//   bench_libical_compare --only libical FILE    one parse and walk with libical
+//   bench_libical_compare --only evlora FILE     one parse and walk with ours
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "input.h"
+#include "vCal/vCal.h"
+
+namespace {
+
+struct Walk {
+  int events = 0;
+  double starts = 0;
+  std::size_t summary_bytes = 0;
+};
+
+// The stream is made beforehand, as libical is given the bytes in place.
+Walk Ours(classlib::TMemoryStream& stream) {
+  stream.SetPosition(0);
+  vcal::TvCalendar calendar(nullptr);
+  calendar.LoadFromStream(stream);
+  Walk w;
+  const vcal::TvEventCollection& events = calendar.vEvents();
+  for (int i = 0; i < events.Count(); ++i) {
+    ++w.events;
+    w.starts += events[i].DTStart();
+    w.summary_bytes += events[i].Summary().size();
+  }
+  return w;
+}
+
+Walk Libical(const std::string& text) {
+  icalcomponent* root = icalparser_parse_string(text.c_str());
+  Walk w;
+  if (!root) return w;
+  for (icalcomponent* e = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); e;
+       e = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+    ++w.events;
+    const icaltimetype start = icalcomponent_get_dtstart(e);
+    w.starts += start.year * 10000.0 + start.month * 100 + start.day;
+    if (const char* summary = icalcomponent_get_summary(e)) w.summary_bytes += std::strlen(summary);
+  }
+  icalcomponent_free(root);
+  return w;
+}
+
+template <class F>
+double BestSeconds(int runs, F f, Walk& walk) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    walk = f();
+    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+    best = std::min(best, dt.count());
+  }
+  return best;
+}
+
+int Usage(const char* self) {
+  std::fprintf(stderr, "usage: %s [--runs N | --only libical|evlora] FILE\n", self);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 3;
+  std::string only;
+  int i = 1;
+  for (; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--runs") {
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    } else if (flag == "--only") {
+      only = argv[i + 1];
+    } else {
+      return Usage(argv[0]);
+    }
+  }
+  if (i + 1 != argc || (!only.empty() && only != "libical" && only != "evlora"))
+    return Usage(argv[0]);
+  const std::string text = bench::ReadFile(argv[i]);
+
+  classlib::TMemoryStream stream(text);
+  if (!only.empty()) {
+    const Walk w = only == "libical" ? Libical(text) : Ours(stream);
+    std::printf("%s: %d events, %zu summary bytes\n", only.c_str(), w.events, w.summary_bytes);
+    return 0;
+  }
+  Walk ours, theirs;
+  const double t_ours = BestSeconds(
+      runs, [&] { return Ours(stream); }, ours);
+  const double t_libical = BestSeconds(
+      runs, [&] { return Libical(text); }, theirs);
+  std::printf("evlora:  %8.3f s  %d events\n", t_ours, ours.events);
+  std::printf("libical: %8.3f s  %d events\n", t_libical, theirs.events);
+  std::printf("ratio libical/evlora: %.2f\n", t_libical / t_ours);
+  return 0;
+}
