@@ -1,6 +1,7 @@
 #include "vCal/Codecs.h"
 
 #include <array>
+#include <cstring>
 
 #include "classlib/DateTime.h"
 #include "classlib/StringList.h"
@@ -189,13 +190,39 @@ std::string EncodeQP(std::string_view text) {
   return out;
 }
 
+namespace {
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Nonzero when one of the eight bytes of w equals c.
+constexpr std::uint64_t HasByte(std::uint64_t w, char c) noexcept {
+  const std::uint64_t x = w ^ (kLowBits * static_cast<unsigned char>(c));
+  return (x - kLowBits) & ~x & kHighBits;
+}
+
+bool IsQPSpecial(char c) noexcept { return c == '=' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::size_t FindQPSpecial(std::string_view text, std::size_t from) noexcept {
+  // Eight bytes at a time up to the block that holds one, then byte by byte.
+  for (; from + 8 <= text.size(); from += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + from, 8);
+    if (HasByte(w, '=') | HasByte(w, '\r') | HasByte(w, '\n')) break;
+  }
+  for (; from < text.size(); ++from)
+    if (IsQPSpecial(text[from])) return from;
+  return std::string_view::npos;
+}
+
 void AppendEncodedQP(std::string_view text, std::string& out) {
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = FindQPSpecial(text, 0); i != std::string_view::npos;
+       i = FindQPSpecial(text, start)) {
     const char c = text[i];
-    const char* esc = c == '=' ? "=3D" : c == '\r' ? "=0D" : c == '\n' ? "=0A" : nullptr;
-    if (!esc) continue;
-    out.append(text, start, i - start).append(esc, 3);
+    out.append(text, start, i - start).append(c == '=' ? "=3D" : c == '\r' ? "=0D" : "=0A", 3);
     start = i + 1;
   }
   out.append(text, start);

@@ -8,6 +8,9 @@ namespace vcal {
 
 // DecodeQP into a reused buffer.
 void DecodeQPInto(std::string_view text, std::string& out);
+// Position of the first '=', CR or LF at or after from, or npos: the bytes
+// that EncodeQP escapes.
+std::size_t FindQPSpecial(std::string_view text, std::size_t from) noexcept;
 // EncodeQP appended to out.
 void AppendEncodedQP(std::string_view text, std::string& out);
 // RemoveSpaces(text) begins with keyword.

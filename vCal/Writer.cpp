@@ -15,10 +15,10 @@ constexpr std::string_view kCrLf = "\r\n";
 // A value that holds a line break or an escape would break the line
 // structure or change on reading back; such values are written encoded.
 bool NeedsEncoding(std::string_view value) noexcept {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return true;
-  for (std::size_t eq = value.find('='); eq != std::string_view::npos;
-       eq = value.find('=', eq + 1)) {
-    const std::string_view esc = value.substr(eq + 1, 2);
+  for (std::size_t i = FindQPSpecial(value, 0); i != std::string_view::npos;
+       i = FindQPSpecial(value, i + 1)) {
+    if (value[i] != '=') return true;  // CR or LF
+    const std::string_view esc = value.substr(i + 1, 2);
     if (esc == "0D" || esc == "0A" || esc == "3D") return true;
   }
   return false;
