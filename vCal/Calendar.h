@@ -31,6 +31,27 @@ using classlib::TStringList;
 
 class TvCalendar;
 
+// A text that copies share instead of duplicating: every event keeps its own
+// copy of the calendar's time zone, so a copy must cost the same however long
+// the zone's texts are. Assigning a new text never changes other copies.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText& operator=(std::string Value) {
+    FText = Value.empty() ? nullptr : std::make_shared<const std::string>(std::move(Value));
+    return *this;
+  }
+  SharedText& operator=(std::string_view Value) { return *this = std::string(Value); }
+  operator const std::string&() const noexcept { return FText ? *FText : Empty(); }
+
+ private:
+  static const std::string& Empty() noexcept {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> FText;
+};
+
 // One observance of a time zone (standard or daylight time).
 class TvTimeZoneOffset : public TPersistent {
  public:
@@ -55,7 +76,7 @@ class TvTimeZoneOffset : public TPersistent {
   std::int32_t FOffsetFrom = 0;
   TDateTime FDTStart = 0;
   std::int32_t FOffsetTo = 0;
-  std::string FName;
+  SharedText FName;
 };
 
 // A time zone: identifier, URL and two observances.
@@ -92,9 +113,9 @@ class TvTimeZone : public TPersistent {
 
  private:
   TvCalendar* FOwner;
-  std::string FID;
+  SharedText FID;
   std::unique_ptr<TvTimeZoneOffset> FDayLight;
-  std::string FURL;
+  SharedText FURL;
   std::unique_ptr<TvTimeZoneOffset> FStandard;
 };
 
