@@ -54,15 +54,11 @@ Walk Libical(const std::string& text) {
 }
 
 template <class F>
-double BestSeconds(int runs, F f, Walk& walk) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    walk = f();
-    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-    best = std::min(best, dt.count());
-  }
-  return best;
+double Seconds(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+  return dt.count();
 }
 
 int Usage(const char* self) {
@@ -73,7 +69,7 @@ int Usage(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
+  int runs = 5;
   std::string only;
   int i = 1;
   for (; i + 1 < argc; i += 2) {
@@ -96,11 +92,13 @@ int main(int argc, char** argv) {
     std::printf("%s: %d events, %zu summary bytes\n", only.c_str(), w.events, w.summary_bytes);
     return 0;
   }
+  // The two take turns, so that a change in the machine's load meets both.
   Walk ours, theirs;
-  const double t_ours = BestSeconds(
-      runs, [&] { return Ours(stream); }, ours);
-  const double t_libical = BestSeconds(
-      runs, [&] { return Libical(text); }, theirs);
+  double t_ours = 1e30, t_libical = 1e30;
+  for (int run = 0; run < runs; ++run) {
+    t_ours = std::min(t_ours, Seconds([&] { ours = Ours(stream); }));
+    t_libical = std::min(t_libical, Seconds([&] { theirs = Libical(text); }));
+  }
   std::printf("evlora:  %8.3f s  %d events\n", t_ours, ours.events);
   std::printf("libical: %8.3f s  %d events\n", t_libical, theirs.events);
   std::printf("ratio libical/evlora: %.2f\n", t_libical / t_ours);

@@ -54,7 +54,6 @@ def missing(target, goal, why):
 
 
 p = medians("processes.json")
-empty = p["empty"]
 ratio = p["load50"] / p["splitter50"]
 row("1 read 50 MB: load+touch / memchr splitter (process)", "%.2f" % ratio, "<= 1.5",
     ratio <= 1.5)
@@ -63,8 +62,10 @@ row("1 read 50 MB: peak memory / file size", "%.2f" % mem, "<= 2", mem <= 2)
 
 
 def linear(target, big, small, big_file, small_file):
-    # Each time less the cost of starting a process, per byte of input.
-    r = ((p[small] - empty) / size(small_file)) / ((p[big] - empty) / size(big_file))
+    # Each time less that of the same program on a tiny calendar (starting the
+    # process), per byte of input.
+    start = p["load0"]
+    r = ((p[small] - start) / size(small_file)) / ((p[big] - start) / size(big_file))
     row(target, "%.2f" % r, "0.8 .. 1.2", 0.8 <= r <= 1.2)
 
 
