@@ -1,0 +1,123 @@
+// The reader on arbitrary bytes, then the writer, then the reader again. The
+// second read must give the same events as the first for everything the
+// writer writes, up to what the reader itself does to the text it reads back:
+// - summary, description and resource values come back trimmed;
+// - description lines come back joined into one line (the writer ends each
+//   but the last with an encoded line break and a soft break);
+// - an empty last resource piece is not added, and leading empty resource
+//   lines are not written;
+// - a last resource piece that begins with "RRULE" is also read as the
+//   recurrence rule (the RRULE test sees the working text the RESOURCES
+//   step left).
+// Writing the second calendar and reading that again must give the same text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "classlib/Exceptions.h"
+#include "classlib/Streams.h"
+#include "classlib/StringList.h"
+#include "vCal/vCal.h"
+
+namespace {
+
+using classlib::Trim;
+
+void Load(vcal::TvCalendar& calendar, std::string_view bytes) {
+  classlib::TMemoryStream stream(bytes);
+  calendar.LoadFromStream(stream);
+}
+
+std::vector<std::string> ExpectedDescription(const std::vector<std::string>& lines) {
+  if (lines.empty()) return {};
+  std::string joined;
+  for (const auto& l : lines) joined.append(Trim(l));
+  return {joined};
+}
+
+// What reading "RESOURCES:" + the written resource text gives, and the piece
+// the RRULE test then sees.
+struct ExpectedResources {
+  std::vector<std::string> lines;
+  std::string_view rest;
+};
+
+ExpectedResources ReadBackResources(const std::vector<std::string>& lines, std::string& joined) {
+  joined.clear();
+  for (const auto& r : lines) {
+    if (!joined.empty()) joined.append(";");
+    joined.append(r);
+  }
+  ExpectedResources out;
+  std::string_view w = Trim(joined);
+  for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos; w.remove_prefix(semi + 1))
+    out.lines.emplace_back(w.substr(0, semi));
+  if (!w.empty()) out.lines.emplace_back(w);
+  out.rest = w;
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s.append(fuzz::Quote(l)).append(" ");
+  return s;
+}
+
+void CompareEvent(const vcal::TvEvent& a, const vcal::TvEvent& b, int index) {
+  const std::string at = "event " + std::to_string(index) + " ";
+  FUZZ_CHECK(a.DTStart() == b.DTStart(), at + "DTStart");
+  FUZZ_CHECK(a.DTEnd() == b.DTEnd(), at + "DTEnd");
+  FUZZ_CHECK(a.Priority() == b.Priority(), at + "Priority");
+  FUZZ_CHECK(a.Status() == b.Status(), at + "Status");
+  FUZZ_CHECK(a.Classification() == b.Classification(), at + "Class");
+  FUZZ_CHECK(a.Transp() == b.Transp(), at + "Transp");
+  FUZZ_CHECK(a.Categories() == b.Categories(), at + "Categories");
+  FUZZ_CHECK_EQ(std::string(Trim(a.Summary())), b.Summary(), at + "Summary");
+  FUZZ_CHECK_EQ(a.UID(), b.UID(), at + "UID");
+  FUZZ_CHECK_EQ(a.URL(), b.URL(), at + "URL");
+  FUZZ_CHECK_EQ(a.Location(), b.Location(), at + "Location");
+  const auto description = ExpectedDescription(a.Description().Lines());
+  FUZZ_CHECK(description == b.Description().Lines(),
+             at + "Description: " + Join(description) + "!= " + Join(b.Description().Lines()));
+  std::string joined;
+  const ExpectedResources resources = ReadBackResources(a.Resources().Lines(), joined);
+  FUZZ_CHECK(resources.lines == b.Resources().Lines(),
+             at + "Resources: " + Join(resources.lines) + "!= " + Join(b.Resources().Lines()));
+  const std::string rule =
+      resources.rest.starts_with("RRULE") ? vcal::ValueOf(resources.rest) : a.Recurrency();
+  FUZZ_CHECK_EQ(rule, b.Recurrency(), at + "RRULE");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  vcal::TvCalendar first(nullptr);
+  try {
+    Load(first, bytes);
+  } catch (const classlib::Exception&) {
+    // An impossible date ends the read; the events read before it stay and
+    // must survive the round trip as well.
+  }
+
+  const std::string text = first.SaveToString();
+  classlib::TMemoryStream saved("left over from an earlier write, longer than nothing at all");
+  first.SaveToStream(saved);
+  FUZZ_CHECK_EQ(saved.DataString(), text, "SaveToStream");
+
+  vcal::TvCalendar second(nullptr);
+  Load(second, text);  // the writer writes only dates that read back
+  const auto& a = first.vEvents();
+  const auto& b = second.vEvents();
+  FUZZ_CHECK(a.Count() == b.Count(),
+             "event count " + std::to_string(a.Count()) + " != " + std::to_string(b.Count()));
+  for (int i = 0; i < a.Count(); ++i) CompareEvent(a[i], b[i], i);
+
+  const std::string again = second.SaveToString();
+  vcal::TvCalendar third(nullptr);
+  Load(third, again);
+  FUZZ_CHECK_EQ(third.SaveToString(), again, "second round trip");
+  return 0;
+}
