@@ -111,7 +111,10 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+  // No fsync: the rename makes the replacement atomic for every reader and
+  // against any failure of this process; flushing to the disk is left to the
+  // file system, as for any program that writes files.
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -22,7 +22,7 @@ bool DirectoryExists(const std::string& path) noexcept;
 // - a path that does not exist, or names a regular file: the data go to a
 //   temporary file in the same directory (after following symbolic links, so
 //   a link stays a link), which keeps an existing file's permission bits and
-//   is renamed over the target once everything is written and flushed;
+//   is renamed over the target once everything is written;
 // - a path that names something else (a character device, a FIFO): it is
 //   opened and written in place.
 // On failure throws EFCreateError "Cannot create file "%s". %s" with the
