@@ -50,6 +50,15 @@ std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
   return count;
 }
 
+void TMemoryStream::WriteOwned(std::string&& bytes) {
+  if (!data_.empty() || pos_ != 0) {
+    WriteBuffer(bytes);
+    return;
+  }
+  data_ = std::move(bytes);
+  pos_ = data_.size();
+}
+
 void TMemoryStream::SetPosition(std::int64_t position) {
   pos_ = position < 0 ? 0 : static_cast<std::size_t>(position);
 }

@@ -32,6 +32,9 @@ class TStream {
 
   // Writes all bytes or throws EWriteError "Stream write error".
   void WriteBuffer(std::string_view bytes);
+  // The same for bytes the caller gives up: a stream may take the buffer
+  // over instead of copying it.
+  virtual void WriteOwned(std::string&& bytes) { WriteBuffer(bytes); }
   // Reads from the position to the end, appending to `out`.
   void ReadToEnd(std::string& out);
 };
@@ -50,6 +53,7 @@ class TMemoryStream final : public TStream {
     return static_cast<std::int64_t>(data_.size());
   }
   void SetSize(std::int64_t size) override;
+  void WriteOwned(std::string&& bytes) override;
 
   // The stream's bytes.
   [[nodiscard]] const std::string& DataString() const noexcept { return data_; }

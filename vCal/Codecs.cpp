@@ -100,17 +100,35 @@ TDateTime VDateToDateTime(std::string_view text) {
   return date + classlib::EncodeTime(part(10, 2), part(12, 2), part(14, 2), 0);
 }
 
-std::string DateTimeToVDate(TDateTime value) {
+void AppendVDate(TDateTime value, std::string& out) {
   classlib::DateTimeParts p = classlib::DecodeDateTime(value);
   if (!p.valid || p.day_count < classlib::kFirstDayCount) p.year = p.month = p.day = 0;
-  std::string s = ZeroPad(p.year, 4);
-  s.reserve(s.size() + 11);
-  s += ZeroPad(p.month, 2);
-  s += ZeroPad(p.day, 2);
-  s += 'T';
-  s += ZeroPad(p.hour, 2);
-  s += ZeroPad(p.minute, 2);
-  s += ZeroPad(p.second, 2);
+  if (p.year < 0 || p.year > 9999) {
+    out += ZeroPad(p.year, 4);  // only for values the reader can never produce
+  } else {
+    const char year[4] = {char('0' + p.year / 1000), char('0' + p.year / 100 % 10),
+                          char('0' + p.year / 10 % 10), char('0' + p.year % 10)};
+    out.append(year, 4);
+  }
+  // The other parts are always 0..59: two digits each.
+  const char rest[11] = {char('0' + p.month / 10),
+                         char('0' + p.month % 10),
+                         char('0' + p.day / 10),
+                         char('0' + p.day % 10),
+                         'T',
+                         char('0' + p.hour / 10),
+                         char('0' + p.hour % 10),
+                         char('0' + p.minute / 10),
+                         char('0' + p.minute % 10),
+                         char('0' + p.second / 10),
+                         char('0' + p.second % 10)};
+  out.append(rest, 11);
+}
+
+std::string DateTimeToVDate(TDateTime value) {
+  std::string s;
+  s.reserve(15);
+  AppendVDate(value, s);
   return s;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "vCal/Types.h"
+
 namespace vcal {
 
 // DecodeQP into a reused buffer.
@@ -11,6 +13,8 @@ void DecodeQPInto(std::string_view text, std::string& out);
 // Position of the first '=', CR or LF at or after from, or npos: the bytes
 // that EncodeQP escapes.
 std::size_t FindQPSpecial(std::string_view text, std::size_t from) noexcept;
+// DateTimeToVDate appended to out.
+void AppendVDate(TDateTime value, std::string& out);
 // EncodeQP appended to out.
 void AppendEncodedQP(std::string_view text, std::string& out);
 // RemoveSpaces(text) begins with keyword.

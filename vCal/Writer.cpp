@@ -1,6 +1,8 @@
 // The writer: the whole text is built in one string and handed to the stream
 // in a single write.
 
+#include <charconv>
+
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
 #include "vCal/Calendar.h"
@@ -11,6 +13,12 @@ namespace vcal {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+
+void AppendInt(int value, std::string& out) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
 
 // A value that holds a line break or an escape would break the line
 // structure or change on reading back; such values are written encoded.
@@ -43,19 +51,26 @@ void EncodedLine(std::string& out, std::string_view name_and_colon, std::string_
 }
 
 void WriteEvent(std::string& out, const TvEvent& e) {
-  out.append("BEGIN:VEVENT\r\nDTSTART:").append(DateTimeToVDate(e.DTStart()));
-  out.append("\r\nDTEND:").append(DateTimeToVDate(e.DTEnd()));
-  out.append("\r\nPRIORITY:").append(std::to_string(e.Priority()));
+  out.append("BEGIN:VEVENT\r\nDTSTART:");
+  AppendVDate(e.DTStart(), out);
+  out.append("\r\nDTEND:");
+  AppendVDate(e.DTEnd(), out);
+  out.append("\r\nPRIORITY:");
+  AppendInt(e.Priority(), out);
   out.append("\r\nSTATUS:").append(StatusToStr(e.Status()));
   out.append("\r\nCLASS:").append(ClassToStr(e.Classification())).append(kCrLf);
   EncodedLine(out, "SUMMARY:", e.Summary());
-  out.append("TRANSP:").append(std::to_string(static_cast<int>(e.Transp()))).append(kCrLf);
+  out.append("TRANSP:");
+  AppendInt(e.Transp(), out);
+  out.append(kCrLf);
   if (!e.UID().empty()) PlainLine(out, "UID", e.UID());
   if (!e.URL().empty()) PlainLine(out, "URL", e.URL());
   if (!e.Location().empty()) PlainLine(out, "LOCATION", e.Location());
   if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
   if (!e.AlarmMessage().empty() && e.AlarmTime() != 0) {
-    out.append("DALARM:").append(DateTimeToVDate(e.AlarmTime())).append(";PT5M;2;");
+    out.append("DALARM:");
+    AppendVDate(e.AlarmTime(), out);
+    out.append(";PT5M;2;");
     AppendEncodedQP(e.AlarmMessage(), out);
     out.append(kCrLf);
   }
@@ -121,7 +136,7 @@ std::string TvCalendar::SaveToString() const {
 void TvCalendar::SaveToStream(TStream& Stream) const {
   Stream.SetSize(0);
   Stream.SetPosition(0);
-  Stream.WriteBuffer(SaveToString());
+  Stream.WriteOwned(SaveToString());
 }
 
 void TvCalendar::SaveToFile(const std::string& FileName) const {

@@ -22,6 +22,17 @@ TEST(MemoryStream, ReadsWritesAndResizes) {
   EXPECT_EQ(s.DataString(), std::string("he\0\0\0x", 6));
 }
 
+TEST(MemoryStream, WriteOwnedTakesOverOrAppends) {
+  TMemoryStream s;
+  s.WriteOwned(std::string("abc"));
+  EXPECT_EQ(s.Position(), 3);
+  s.WriteOwned(std::string("de"));
+  EXPECT_EQ(s.DataString(), "abcde");
+  s.SetPosition(1);
+  s.WriteOwned(std::string("X"));
+  EXPECT_EQ(s.DataString(), "aXcde");
+}
+
 TEST(FileStream, OpenErrorsNameTheAbsolutePathAndReason) {
   TempDir dir;
   const std::string missing = dir / "missing.ics";
