@@ -13,6 +13,16 @@ using namespace std::chrono;
 constexpr sys_days kEpoch = year{1899} / December / 30;
 constexpr std::int64_t kMsPerDay = 86'400'000;
 
+// Rounds to the nearest integer, ties to even (the default rounding mode),
+// without calling into libm: adding and removing 2^52 leaves no fraction.
+// Larger magnitudes hold no fraction to begin with.
+double RoundHalfEven(double x) noexcept {
+  constexpr double k2p52 = 4503599627370496.0;
+  if (!(std::fabs(x) < k2p52)) return x;
+  const double big = std::copysign(k2p52, x);
+  return (x + big) - big;
+}
+
 }  // namespace
 
 TDateTime EncodeDate(int y, int m, int d) {
@@ -33,7 +43,7 @@ DateTimeParts DecodeDateTime(TDateTime value) noexcept {
   // Beyond about 4e10 days the millisecond count leaves the exact range of a
   // double and chrono's year range anyway.
   if (!std::isfinite(value) || std::fabs(value) > 4e10) return r;
-  const auto ms = static_cast<std::int64_t>(std::nearbyint(value * static_cast<double>(kMsPerDay)));
+  const auto ms = static_cast<std::int64_t>(RoundHalfEven(value * static_cast<double>(kMsPerDay)));
   std::int64_t days = ms / kMsPerDay;
   std::int64_t rest = ms % kMsPerDay;
   if (rest < 0) {

@@ -37,15 +37,15 @@ std::size_t ReadChunk(TStream& stream, char* buffer, std::size_t size) {
 // a UTF-8 byte-order mark at the start is left out. on_chunk returns false to
 // stop early.
 template <class OnChunk>
-void ForEachChunk(TStream& stream, char* buffer, OnChunk&& on_chunk) {
+void ForEachChunk(TStream& stream, char* buffer, std::size_t size, OnChunk&& on_chunk) {
   bool first = true;
   for (;;) {
-    const std::size_t n = ReadChunk(stream, buffer, kChunkSize);
+    const std::size_t n = ReadChunk(stream, buffer, size);
     if (n == 0) return;
     std::string_view chunk(buffer, n);
     if (first) chunk = classlib::SkipUtf8Bom(chunk);
     first = false;
-    if (!on_chunk(chunk) || n < kChunkSize) return;
+    if (!on_chunk(chunk) || n < size) return;
   }
 }
 
@@ -252,12 +252,19 @@ void TvCalendar::InsertFromFile(const std::string& FileName) {
 
 void TvCalendar::InsertFromStream(TStream& Stream) {
   const std::int64_t start = Stream.Position();
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunkSize);
+  // A small text gets a buffer of its own size (one byte more, to see the
+  // end in one read); a large one, or one of unknown size, is read in chunks.
+  const std::int64_t rest = Stream.Size() - start;
+  const std::size_t size = rest > 0 && rest < static_cast<std::int64_t>(kChunkSize)
+                               ? static_cast<std::size_t>(rest) + 1
+                               : kChunkSize;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
 
   // Text with any invalid UTF-8 reads as empty, so check every byte before
   // the first line changes the calendar.
   classlib::Utf8Validator utf8;
-  ForEachChunk(Stream, buffer.get(), [&](std::string_view chunk) { return utf8.Feed(chunk); });
+  ForEachChunk(Stream, buffer.get(), size,
+               [&](std::string_view chunk) { return utf8.Feed(chunk); });
   if (!utf8.Finish()) return;
 
   Stream.SetPosition(start);
@@ -265,7 +272,7 @@ void TvCalendar::InsertFromStream(TStream& Stream) {
   TvEvent* event = nullptr;
   classlib::LineSplitter splitter;
   const auto on_line = [&](std::string_view line) { reader.Line(line, event); };
-  ForEachChunk(Stream, buffer.get(), [&](std::string_view chunk) {
+  ForEachChunk(Stream, buffer.get(), size, [&](std::string_view chunk) {
     splitter.Feed(chunk, on_line);
     return !splitter.Ended();
   });
