@@ -1,10 +1,13 @@
 // The writer: the whole text is built in one string and handed to the stream
 // in a single write.
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
+#include "classlib/StringList.h"
 #include "vCal/Calendar.h"
 #include "vCal/Codecs.h"
 #include "vCal/CodecsInternal.h"
@@ -48,6 +51,52 @@ void EncodedLine(std::string& out, std::string_view name_and_colon, std::string_
   out.append(name_and_colon);
   AppendEncodedQP(value, out);
   out.append(kCrLf);
+}
+
+// A text that the reader, once its spaces are removed, would take for the
+// start or end of an event or a time-zone block.
+bool LooksLikeBlockLine(std::string_view text) noexcept {
+  for (std::string_view keyword :
+       {"BEGIN:VEVENT", "END:VEVENT", "BEGIN:VTIMEZONE", "END:VTIMEZONE"})
+    if (StartsWithIgnoringSpaces(text, keyword)) return true;
+  return false;
+}
+
+// The first line follows "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:", every
+// other one stands on a line of its own after one space, and all but the
+// last end in an encoded line break and a soft break.
+void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.append(i == 0 ? "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:" : " ");
+    AppendEncodedQP(lines[i], out);
+    if (i + 1 < lines.size()) out.append("=0D=0A=");
+    out.append(kCrLf);
+  }
+}
+
+// A description line that looks like a block line would end the event (or
+// start another) when read back, so it is joined to the line before it. The
+// reader joins all description lines into one, each trimmed, so the joined
+// pieces, trimmed, read back the same.
+void WriteDescription(std::string& out, const std::vector<std::string>& lines) {
+  if (std::none_of(lines.begin() + (lines.empty() ? 0 : 1), lines.end(),
+                   [](const std::string& l) { return LooksLikeBlockLine(l); })) {
+    WriteDescriptionLines(out, lines);
+    return;
+  }
+  std::vector<std::string> pieces{lines.front()};
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    pieces.push_back(lines[i]);
+    // The first piece follows the property name and is always safe.
+    while (pieces.size() > 1 && LooksLikeBlockLine(pieces.back())) {
+      std::string last = std::move(pieces.back());
+      pieces.pop_back();
+      std::string joined(classlib::Trim(pieces.back()));
+      joined.append(classlib::Trim(last));
+      pieces.back() = std::move(joined);
+    }
+  }
+  WriteDescriptionLines(out, pieces);
 }
 
 void WriteEvent(std::string& out, const TvEvent& e) {
@@ -95,13 +144,7 @@ void WriteEvent(std::string& out, const TvEvent& e) {
     }
     PlainLine(out, "RESOURCES", joined);
   }
-  const auto& lines = e.Description().Lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    out.append(i == 0 ? "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:" : " ");
-    AppendEncodedQP(lines[i], out);
-    if (i + 1 < lines.size()) out.append("=0D=0A=");
-    out.append(kCrLf);
-  }
+  WriteDescription(out, e.Description().Lines());
   out.append("END:VEVENT\r\n");
 }
 

@@ -140,6 +140,28 @@ TEST(Writer, ValuesNeverBreakTheLineStructure) {
   EXPECT_EQ(back.vEvents()[0].Resources()[0], "Pro\njector");
 }
 
+TEST(Writer, DescriptionLinesNeverEndTheEvent) {
+  // Later description lines stand on lines of their own; one that looks like
+  // a block line is joined to the line before it instead.
+  TvCalendar cal(nullptr);
+  TvEvent& e = cal.vEvents().Add();
+  e.Description().Lines() = {"a ", "END:VEVENT", "", "BEGIN : VEVENT", " b", "BEGIN:VTIMEZONE x"};
+  cal.vEvents().Add().SetSummary("second");
+  const std::string text = Saved(cal);
+  EXPECT_NE(text.find("DESCRIPTION;ENCODING=QUOTED-PRINTABLE:aEND:VEVENTBEGIN : VEVENT=0D=0A=\r\n"
+                      " bBEGIN:VTIMEZONE x\r\n"),
+            std::string::npos)
+      << text;
+  TvCalendar back(nullptr);
+  classlib::TMemoryStream stream(text);
+  back.LoadFromStream(stream);
+  ASSERT_EQ(back.vEvents().Count(), 2);
+  EXPECT_EQ(back.vEvents()[0].Description().Lines(),
+            std::vector<std::string>{"aEND:VEVENTBEGIN : VEVENTbBEGIN:VTIMEZONE x"});
+  EXPECT_EQ(back.vEvents()[1].Summary(), "second");
+  EXPECT_EQ(back.vTimeZone().ID(), "");
+}
+
 TEST(Writer, RoundTripKeepsEverythingWritten) {
   TvCalendar cal(nullptr);
   cal.LoadFromFile(TestData("project-review.ics"));
