@@ -4,7 +4,7 @@
 // keep its groups balanced and a small RTF reader must get every character of
 // the sheet back out of it: the decoded RTF text equals the document model's
 // text (paragraphs joined by line breaks, each malformed UTF-8 byte shown as
-// U+FFFD), and that text holds every line of summary and location.
+// U+FFFD), and that text holds every line of summary and location, in order.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -169,8 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rtf = gui::WriteRtf(edit.Paragraphs(), fields[3]);
   const std::string decoded = RtfText(rtf);
   FUZZ_CHECK_EQ(decoded, model, "RTF text");
-  for (const std::string& field : {fields[0], fields[1]})
-    for (std::string_view line : Lines(field))
-      FUZZ_CHECK(model.find(Shown(line)) != std::string::npos, "missing " + fuzz::Quote(line));
+  for (const std::string& field : {fields[0], fields[1]}) {
+    std::size_t at = 0;  // the lines stand in order: one pass over the model
+    for (std::string_view line : Lines(field)) {
+      const std::string shown = Shown(line);
+      at = model.find(shown, at);
+      FUZZ_CHECK(at != std::string::npos, "missing " + fuzz::Quote(line));
+      at += shown.size();
+    }
+  }
   return 0;
 }
