@@ -68,6 +68,10 @@ class TvTimeZoneOffset : public TPersistent {
   void SetOffsetTo(std::int32_t Value) noexcept { FOffsetTo = Value; }
   [[nodiscard]] const std::string& Name() const noexcept { return FName; }
   void SetName(std::string Value) { FName = std::move(Value); }
+  // The rule that repeats the observance's start, as text (RRULE), such as
+  // "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10"; empty when the observance has none.
+  [[nodiscard]] const std::string& RRule() const noexcept { return FRRule; }
+  void SetRRule(std::string Value) { FRRule = std::move(Value); }
 
   void Assign(const TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
@@ -77,6 +81,7 @@ class TvTimeZoneOffset : public TPersistent {
   TDateTime FDTStart = 0;
   std::int32_t FOffsetTo = 0;
   SharedText FName;
+  SharedText FRRule;
 };
 
 // A time zone: identifier, URL and two observances.
@@ -131,6 +136,14 @@ class TvEvent : public TCollectionItem {
   void SetDTEnd(TDateTime Value) noexcept { FDTEnd = Value; }
   [[nodiscard]] TDateTime DTStart() const noexcept { return FDTStart; }
   void SetDTStart(TDateTime Value) noexcept { FDTStart = Value; }
+  // The zone DTStart and DTEnd were written in, as the reader found it: "UTC"
+  // for a value ending in "Z", the TZID parameter's text without quotes, or
+  // empty for a floating time or a date without a time. The values themselves
+  // are always the time as written.
+  [[nodiscard]] const std::string& DTStartZone() const noexcept { return FDTStartZone; }
+  void SetDTStartZone(std::string Value) { FDTStartZone = std::move(Value); }
+  [[nodiscard]] const std::string& DTEndZone() const noexcept { return FDTEndZone; }
+  void SetDTEndZone(std::string Value) { FDTEndZone = std::move(Value); }
   [[nodiscard]] std::int32_t Priority() const noexcept { return FPriority; }
   void SetPriority(std::int32_t Value) noexcept { FPriority = Value; }
   [[nodiscard]] TvEventStatus Status() const noexcept { return FStatus; }
@@ -189,6 +202,8 @@ class TvEvent : public TCollectionItem {
   TDateTime FAlarmTime = 0;
   std::string FRecurrency;
   std::unique_ptr<TvTimeZone> FvTimeZone;
+  SharedText FDTStartZone;
+  SharedText FDTEndZone;
 };
 
 // The events of a calendar, in file order.

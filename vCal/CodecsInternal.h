@@ -21,5 +21,9 @@ void AppendEncodedQP(std::string_view text, std::string& out);
 bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) noexcept;
 // ValueOf as a view into line.
 std::string_view ValueView(std::string_view line) noexcept;
+// The zone a date-time property line was written in: "UTC" when its value
+// has a time and ends in "Z", else its TZID parameter without quotes, else
+// empty (a floating time, or a date without a time).
+std::string_view ZoneView(std::string_view line) noexcept;
 
 }  // namespace vcal

@@ -12,6 +12,7 @@ void TvTimeZoneOffset::Assign(const TPersistent* Source) {
   FOffsetTo = s->FOffsetTo;
   FDTStart = s->FDTStart;
   FName = s->FName;
+  FRRule = s->FRRule;
 }
 
 // --- TvTimeZone ---
@@ -71,6 +72,8 @@ void TvEvent::Assign(const TPersistent* Source) {
   FURL = s->FURL;
   FUID = s->FUID;
   FvTimeZone->Assign(s->FvTimeZone.get());
+  FDTStartZone = s->FDTStartZone;
+  FDTEndZone = s->FDTEndZone;
 }
 
 // --- TvEventCollection ---

@@ -111,6 +111,11 @@ void LineReader::TimeZoneLine(std::string_view text) {
     if (in_standard_) standard.SetOffsetTo(v);
     if (in_daylight_) daylight.SetOffsetTo(v);
   }
+  if (text.starts_with("RRULE")) {
+    const std::string_view v = ValueView(text);
+    if (in_standard_) standard.SetRRule(std::string(v));
+    if (in_daylight_) daylight.SetRRule(std::string(v));
+  }
   if (text.starts_with("TZNAME")) {
     const std::string_view v = ValueView(text);
     if (in_standard_) standard.SetName(std::string(v));
@@ -143,10 +148,12 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
   // Each test sees the working text w as the tests before it left it.
   if (w.starts_with("DTSTART")) {
     e.SetDTStart(VDateToDateTime(ValueView(w)));
+    e.SetDTStartZone(std::string(ZoneView(w)));
     marker_ = Marker::Other;
   }
   if (w.starts_with("DTEND")) {
     e.SetDTEnd(VDateToDateTime(ValueView(w)));
+    e.SetDTEndZone(std::string(ZoneView(w)));
     marker_ = Marker::Other;
   }
   if (w.starts_with("STATUS")) {

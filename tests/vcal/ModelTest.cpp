@@ -43,6 +43,9 @@ TEST(Model, AssignCopiesAndNeverShares) {
   source.Description().Add("line");
   source.vTimeZone().Standard().SetName("CET");
   source.SetCategories({caHoliday});
+  source.SetDTStartZone("UTC");
+  source.SetDTEndZone("Europe/Oslo");
+  source.vTimeZone().Daylight().SetRRule("FREQ=YEARLY");
   TvEvent& target = cal.vEvents().Add();
   target.Assign(&source);
   source.Description().Add("more");
@@ -52,6 +55,9 @@ TEST(Model, AssignCopiesAndNeverShares) {
   EXPECT_EQ(target.vTimeZone().Standard().Name(), "CET");
   EXPECT_EQ(target.Categories(), TvEventCategories{caHoliday});
   EXPECT_EQ(target.Index(), 1);
+  EXPECT_EQ(target.DTStartZone(), "UTC");
+  EXPECT_EQ(target.DTEndZone(), "Europe/Oslo");
+  EXPECT_EQ(target.vTimeZone().Daylight().RRule(), "FREQ=YEARLY");
 
   target.Assign(&cal);  // another class: ignored
   target.Assign(nullptr);

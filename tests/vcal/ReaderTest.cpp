@@ -230,3 +230,34 @@ TEST(Reader, LongLinesAndManyContinuationsAcrossChunks) {
   EXPECT_EQ(First(cal).Summary(), big);
   EXPECT_EQ(First(cal).Description()[0].size(), 50001u);
 }
+
+TEST(Reader, RecordsTheZoneEachTimeWasWrittenIn) {
+  struct Case {
+    const char* line;
+    const char* zone;
+  };
+  const Case cases[] = {
+      {"DTSTART:20200904T084500Z", "UTC"},
+      {"DTSTART;TZID=Europe/London:20241023T150000", "Europe/London"},
+      {"DTSTART;TZID=\"W. Europe Standard Time\":20131210T093000", "W. Europe Standard Time"},
+      {"DTSTART;VALUE=DATE-TIME;tzid=\"(GMT+01:00) Oslo\":20131210T093000", "(GMT+01:00) Oslo"},
+      {"DTSTART:20131210T093000", ""},
+      {"DTSTART;VALUE=DATE:20131210", ""},
+      {"DTSTART;TZID=Europe/Oslo:20131210", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string end = c.line;
+    end.replace(0, 7, "DTEND");
+    const auto cal = Load(InEvent({c.line, end}));
+    EXPECT_EQ(First(cal).DTStartZone(), c.zone);
+    EXPECT_EQ(First(cal).DTEndZone(), c.zone);
+  }
+  // The values stay as written, whatever the zone.
+  EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART:20200904T084500Z"}))).DTStart(),
+                   EncodeDate(2020, 9, 4) + EncodeTime(8, 45, 0));
+  // Observances keep their rule.
+  const auto cal = Load(ReadFile(TestData("project-review.ics")));
+  EXPECT_EQ(cal->vTimeZone().Standard().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
+  EXPECT_EQ(First(cal).vTimeZone().Daylight().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3");
+}
