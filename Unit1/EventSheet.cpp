@@ -30,19 +30,24 @@ std::string Format(const std::string& format, const std::tm& tm) {
   return std::string(buffer, n);
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
-                       bool ignore_case_of_last) {
+// Resolves the text escapes of calendar values in one pass from left to
+// right: backslash-n (either case) gives line_break, backslash-comma a comma,
+// backslash-semicolon a semicolon, two backslashes one. Any other backslash
+// stays as written.
+std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const bool match = text.substr(i, from.size()) == from ||
-                       (ignore_case_of_last && text.size() - i >= from.size() &&
-                        text.substr(i, from.size() - 1) == from.substr(0, from.size() - 1) &&
-                        (text[i + from.size() - 1] | 0x20) == from.back());
-    if (match) {
-      out += to;
-      i += from.size();
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '\\' && (next == 'n' || next == 'N')) {
+      out += line_break;
+      ++i;
+    } else if (c == '\\' && (next == ',' || next == ';' || next == '\\')) {
+      out += next;
+      ++i;
     } else {
-      out += text[i++];
+      out += c;
     }
   }
   return out;
@@ -85,17 +90,23 @@ std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats)
 }
 
 std::string PrepareDescription(std::string_view line) {
-  const std::string broken = ReplaceAll(line, "\\n", "\r\n  ", true);
-  return ReplaceAll(classlib::Trim(broken), "\\,", ",", false);
+  return std::string(classlib::Trim(ResolveEscapes(line, "\r\n  ")));
+}
+
+std::string PrepareInline(std::string_view text) {
+  std::string out = ResolveEscapes(text, " ");
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
+    out[to++] = out[i] == '\r' || out[i] == '\n' ? ' ' : out[i];
+  }
+  out.resize(to);
+  return out;
 }
 
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
                       bool no_credit) {
   using gui::fsBold;
-  const classlib::TStringList& description = event.Description();
-  const std::string first_line = description.Count() > 0 ? description[0] : std::string();
-  const std::string prepared = first_line.empty() ? first_line : PrepareDescription(first_line);
-
   edit.Clear();
   edit.SetSelStart(edit.GetTextLen());
   const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
@@ -104,10 +115,13 @@ void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
     edit.SetSelText(text);
   };
   insert(13, fsBold, "Tittel: ");
-  insert(13, 0, event.Summary() + "\r\n");
-  edit.Lines().Add("  " + prepared);
+  insert(13, 0, PrepareInline(event.Summary()) + "\r\n");
+  // Every description line, or one empty paragraph when there is none.
+  const auto& description = event.Description().Lines();
+  if (description.empty()) edit.Lines().Add("  ");
+  for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
   insert(13, fsBold, "Hvor: ");
-  insert(13, 0, event.Location() + "\r\n");
+  insert(13, 0, PrepareInline(event.Location()) + "\r\n");
   insert(13, fsBold, "Start: ");
   insert(13, 0, DateTimeText(event.DTStart(), formats) + "\r\n");
   insert(13, fsBold, "Slutt: ");

@@ -28,15 +28,31 @@ bool IsValidFilenamePosix(std::string_view file_name,
 
 std::string ReadFirstLine(const std::string& path, std::size_t limit) {
   classlib::TFileStream file(path, classlib::fmOpenRead);
+  // Enough bytes for a mark and `limit` UTF-16 units.
+  std::string head(2 * limit + 4, '\0');
+  std::size_t size = 0;
+  for (std::size_t n; size < head.size() && (n = file.Read(&head[size], head.size() - size)) > 0;)
+    size += n;
+  std::string_view bytes(head.data(), size);
+
+  const bool utf16le = bytes.starts_with("\xFF\xFE");
+  const bool utf16 = utf16le || bytes.starts_with("\xFE\xFF");
+  if (utf16) {
+    bytes.remove_prefix(2);
+  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.remove_prefix(3);
+  }
   std::string line;
-  char buffer[256];
-  while (line.size() < limit) {
-    const std::size_t n = file.Read(buffer, sizeof buffer);
-    if (n == 0) break;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (buffer[i] == '\n' || line.size() == limit) return line;
-      if (buffer[i] != '\r') line += buffer[i];
+  const std::size_t step = utf16 ? 2 : 1;
+  for (std::size_t i = 0; i + step <= bytes.size() && line.size() < limit; i += step) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (utf16) {
+      const auto lo = static_cast<unsigned char>(bytes[i + (utf16le ? 0 : 1)]);
+      const auto hi = static_cast<unsigned char>(bytes[i + (utf16le ? 1 : 0)]);
+      c = hi == 0 && lo < 0x80 ? lo : 0xFF;  // only ASCII matters to the caller
     }
+    if (c == '\n') break;
+    if (c != '\r') line += static_cast<char>(c);
   }
   return line;
 }

@@ -4,7 +4,8 @@
 // keep its groups balanced and a small RTF reader must get every character of
 // the sheet back out of it: the decoded RTF text equals the document model's
 // text (paragraphs joined by line breaks, each malformed UTF-8 byte shown as
-// U+FFFD), and that text holds every line of summary and location, in order.
+// U+FFFD), and that text holds summary and location, each on one line with
+// its escapes resolved, in order.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -122,19 +123,6 @@ std::string RtfText(std::string_view rtf) {
   return out;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -169,14 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rtf = gui::WriteRtf(edit.Paragraphs(), fields[3]);
   const std::string decoded = RtfText(rtf);
   FUZZ_CHECK_EQ(decoded, model, "RTF text");
+  // Title and place stand on one line each, in order, escapes resolved.
+  std::size_t at = 0;
   for (const std::string& field : {fields[0], fields[1]}) {
-    std::size_t at = 0;  // the lines stand in order: one pass over the model
-    for (std::string_view line : Lines(field)) {
-      const std::string shown = Shown(line);
-      at = model.find(shown, at);
-      FUZZ_CHECK(at != std::string::npos, "missing " + fuzz::Quote(line));
-      at += shown.size();
-    }
+    const std::string shown = Shown(evlora::PrepareInline(field));
+    at = model.find(shown, at);
+    FUZZ_CHECK(at != std::string::npos, "missing " + fuzz::Quote(field));
+    at += shown.size();
   }
   return 0;
 }

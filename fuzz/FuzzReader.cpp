@@ -1,9 +1,9 @@
 // The reader on arbitrary bytes, then the writer, then the reader again. The
 // second read must give the same events as the first for everything the
 // writer writes, up to what the reader itself does to the text it reads back:
-// - summary, description and resource values come back trimmed;
-// - description lines come back joined into one line (the writer ends each
-//   but the last with an encoded line break and a soft break);
+// - summary and resource values come back trimmed;
+// - description lines come back as written, except that the description as a
+//   whole is trimmed and a line that holds a line break comes back as two;
 // - an empty last resource piece is not added, and leading empty resource
 //   lines are not written;
 // - a last resource piece that begins with "RRULE" is also read as the
@@ -34,8 +34,18 @@ void Load(vcal::TvCalendar& calendar, std::string_view bytes) {
 std::vector<std::string> ExpectedDescription(const std::vector<std::string>& lines) {
   if (lines.empty()) return {};
   std::string joined;
-  for (const auto& l : lines) joined.append(Trim(l));
-  return {joined};
+  for (const auto& l : lines) {
+    if (&l != &lines.front()) joined.append("\r\n");
+    joined.append(l);
+  }
+  std::vector<std::string> out;
+  std::string_view rest = Trim(joined);
+  for (;;) {
+    const std::size_t brk = rest.find_first_of("\r\n");
+    out.emplace_back(rest.substr(0, brk));
+    if (brk == std::string_view::npos) return out;
+    rest.remove_prefix(brk + (rest.substr(brk, 2) == "\r\n" ? 2 : 1));
+  }
 }
 
 // What reading "RESOURCES:" + the written resource text gives, and the piece

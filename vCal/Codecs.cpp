@@ -195,6 +195,25 @@ void DecodeQPInto(std::string_view text, std::string& out) {
   out.append(text, i);
 }
 
+void DecodeQuotedPrintableInto(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size());
+  std::size_t i = 0;
+  for (std::size_t eq; (eq = text.find('=', i)) != std::string_view::npos;) {
+    out.append(text, i, eq - i);
+    const int hi = eq + 2 < text.size() ? DigitValue(text[eq + 1], true) : -1;
+    const int lo = hi >= 0 ? DigitValue(text[eq + 2], true) : -1;
+    if (lo >= 0) {
+      out += static_cast<char>(hi * 16 + lo);
+      i = eq + 3;
+    } else {
+      out += '=';
+      i = eq + 1;
+    }
+  }
+  out.append(text, i);
+}
+
 std::string DecodeQP(std::string_view text) {
   std::string out;
   DecodeQPInto(text, out);

@@ -1,6 +1,8 @@
 // Allocation-free forms of the codecs for the reader's and writer's hot paths.
 #pragma once
 
+#include <iconv.h>
+
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,40 @@ std::string_view ValueView(std::string_view line) noexcept;
 // has a time and ends in "Z", else its TZID parameter without quotes, else
 // empty (a floating time, or a date without a time).
 std::string_view ZoneView(std::string_view line) noexcept;
+
+// Converts text in other charsets to UTF-8 with iconv, keeping the
+// converters it opens until it is destroyed. Not shared between threads.
+class Charsets {
+ public:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+  Charsets() = default;
+  ~Charsets();
+  Charsets(const Charsets&) = delete;
+  Charsets& operator=(const Charsets&) = delete;
+
+  // Appends bytes in the named charset (any name iconv knows, in any case)
+  // as UTF-8; a sequence the charset does not define becomes U+FFFD. False,
+  // with nothing appended, for an unknown charset, or for "UTF-8" text that
+  // is not valid UTF-8.
+  bool ToUtf8(std::string_view bytes, std::string_view charset, std::string& out);
+  // Appends Windows-1252 bytes as UTF-8; its five unassigned bytes become
+  // the C1 controls of the same number.
+  void Cp1252ToUtf8(std::string_view bytes, std::string& out);
+
+ private:
+  std::string name_;
+  iconv_t named_ = kNone;
+  iconv_t cp1252_ = kNone;
+};
+
+// Appends UTF-16 bytes (without their byte-order mark) as UTF-8; a lone
+// surrogate or a cut-off last unit becomes U+FFFD.
+void Utf16ToUtf8(std::string_view bytes, bool big_endian, std::string& out);
+
+// Quoted-printable as declared by ENCODING=QUOTED-PRINTABLE: every "=XX"
+// with two hex digits in either case becomes its byte; any other "=" stays.
+// Soft line breaks are joined before this.
+void DecodeQuotedPrintableInto(std::string_view text, std::string& out);
 
 }  // namespace vcal

@@ -2,7 +2,10 @@
 // Lines are cut from the stream in chunks, so memory stays in proportion to
 // the calendar built, not to the file.
 
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "classlib/Lines.h"
 #include "classlib/Streams.h"
@@ -19,8 +22,12 @@ using classlib::Trim;
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 
-// Which event property was applied last: a continuation line extends it.
+// Which event property was applied last: a soft line break extends it.
 enum class Marker : std::uint8_t { Other, Summary, Description };
+
+// Raised while a text is read as UTF-8 and a line turns out not to be: the
+// text is then read again as Windows-1252.
+struct NotUtf8 {};
 
 // Fills a buffer completely unless the stream ends first.
 std::size_t ReadChunk(TStream& stream, char* buffer, std::size_t size) {
@@ -33,35 +40,106 @@ std::size_t ReadChunk(TStream& stream, char* buffer, std::size_t size) {
   return done;
 }
 
-// Calls on_chunk with every chunk of the stream from its position to its end;
-// a UTF-8 byte-order mark at the start is left out. on_chunk returns false to
-// stop early.
-template <class OnChunk>
-void ForEachChunk(TStream& stream, char* buffer, std::size_t size, OnChunk&& on_chunk) {
-  bool first = true;
-  for (;;) {
-    const std::size_t n = ReadChunk(stream, buffer, size);
-    if (n == 0) return;
-    std::string_view chunk(buffer, n);
-    if (first) chunk = classlib::SkipUtf8Bom(chunk);
-    first = false;
-    if (!on_chunk(chunk) || n < size) return;
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view upper) noexcept {
+  if (a.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    if (c != upper[i]) return false;
   }
+  return true;
+}
+
+// What the parameters of a property line declare about its value.
+struct Params {
+  std::size_t value = std::string_view::npos;  // where the value starts; npos without a colon
+  bool quoted_printable = false;
+  std::string_view charset;
+};
+
+// Parameters stand between the name and the value's colon (the first one
+// outside double quotes), separated by ";": ENCODING=QUOTED-PRINTABLE, or the
+// bare QUOTED-PRINTABLE of vCalendar 1.0, and CHARSET=name.
+Params ParseParams(std::string_view line) noexcept {
+  Params p;
+  bool quoted = false;
+  std::size_t start = std::string_view::npos;  // the parameter being read
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted || (c != ';' && c != ':')) continue;
+    if (start != std::string_view::npos) {
+      const std::string_view param = classlib::Trim(line.substr(start, i - start));
+      const std::size_t eq = param.find('=');
+      const std::string_view name = param.substr(0, eq);
+      const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
+      if ((eq == std::string_view::npos || EqualsIgnoringCase(name, "ENCODING")) &&
+          EqualsIgnoringCase(value, "QUOTED-PRINTABLE"))
+        p.quoted_printable = true;
+      if (eq != std::string_view::npos && EqualsIgnoringCase(name, "CHARSET"))
+        p.charset = classlib::Trim(value);
+    }
+    if (c == ':') {
+      p.value = i + 1;
+      return p;
+    }
+    start = i + 1;
+  }
+  return p;
+}
+
+// A line that starts or ends a block; a quoted-printable soft break never
+// swallows one.
+bool IsBlockLine(std::string_view line) noexcept {
+  return line.starts_with("BEGIN:") || line.starts_with("END:");
+}
+
+// The text ends in an encoded line break "=0D=0A" (either case), after which
+// a writer puts one blank at the start of the next line.
+bool EndsWithEncodedBreak(std::string_view text) noexcept {
+  if (text.size() < 6) return false;
+  const std::string_view tail = text.substr(text.size() - 6);
+  return EqualsIgnoringCase(tail, "=0D=0A");
 }
 
 class LineReader {
  public:
-  explicit LineReader(TvCalendar& calendar) : calendar_(calendar), zone_(calendar.vTimeZone()) {}
+  LineReader(TvCalendar& calendar, bool cp1252)
+      : calendar_(calendar), zone_(calendar.vTimeZone()), cp1252_(cp1252) {}
 
-  void Line(std::string_view raw, TvEvent*& event);
+  // Takes one line of the text as cut at its line breaks.
+  void Line(std::string_view raw);
+  // Applies the last property line. Raises the error that ended applying
+  // the text early, once the whole text was seen to be valid UTF-8.
+  void Finish();
 
  private:
+  void Apply(std::string_view raw);
+  void ApplyProperty(std::string_view raw);
   void TimeZoneLine(std::string_view text);
-  void EventLine(std::string_view text, std::string_view raw, bool continuation, TvEvent*& event);
+  void EventLine(std::string_view text, bool continuation, bool soft_break);
+  bool InNestedBlock(std::string_view text);
+  // Appends text to out as UTF-8: as it is when it is valid UTF-8, else read
+  // as Windows-1252.
+  void AppendText(std::string_view bytes, std::string& out);
 
   TvCalendar& calendar_;
   TvTimeZone& zone_;
-  std::string decoded_;  // reused for lines that hold an escape
+  const bool cp1252_;  // the text is Windows-1252, not UTF-8
+  Charsets charsets_;
+  std::string pending_;  // the property line being unfolded
+  bool has_pending_ = false;
+  std::string converted_;  // reused buffers for lines that need decoding
+  std::string bytes_;
+  std::string decoded_;
+  std::exception_ptr error_;  // what ended applying lines; the rest is only checked
+  TvEvent* event_ = nullptr;
+  std::vector<std::string> nested_;  // blocks open inside the current event
+  bool version2_ = false;            // VERSION:2.0 seen: unfold as iCalendar 2.0
   bool soft_break_ = false;
   bool in_zone_ = false;
   bool in_standard_ = false;
@@ -69,21 +147,108 @@ class LineReader {
   Marker marker_ = Marker::Other;
 };
 
-void LineReader::Line(std::string_view raw, TvEvent*& event) {
-  const bool continuation = raw.starts_with(' ') || soft_break_;
-  soft_break_ = false;
-  std::string_view text = raw;
-  if (raw.find('=') != std::string_view::npos) {
-    DecodeQPInto(raw, decoded_);
-    text = decoded_;
+// Joins folded lines and quoted-printable soft breaks into one property line.
+// A line that begins with a blank or a tab continues the line before it: in
+// iCalendar 2.0 the line break and that one blank go; in vCalendar 1.0 they
+// stand for one blank. After a value declared quoted-printable that ends in
+// "=", the next line continues it with nothing removed, except the one blank
+// a writer puts after an encoded line break.
+void LineReader::Line(std::string_view raw) {
+  if (has_pending_) {
+    const bool folded = !raw.empty() && IsBlank(raw.front());
+    if (pending_.ends_with('=') && (folded || !IsBlockLine(raw)) &&
+        ParseParams(pending_).quoted_printable) {
+      pending_.pop_back();
+      if (raw.starts_with(' ') && EndsWithEncodedBreak(pending_)) raw.remove_prefix(1);
+      pending_.append(raw);
+      return;
+    }
+    if (folded) {
+      if (!version2_) pending_ += ' ';
+      pending_.append(raw.substr(1));
+      return;
+    }
+    Apply(pending_);
   }
+  pending_.assign(raw);
+  has_pending_ = true;
+}
+
+void LineReader::Finish() {
+  if (has_pending_) Apply(pending_);
+  has_pending_ = false;
+  if (error_) std::rethrow_exception(error_);
+}
+
+void LineReader::Apply(std::string_view raw) {
+  if (!error_) {
+    try {
+      ApplyProperty(raw);
+    } catch (const NotUtf8&) {
+      throw;
+    } catch (...) {
+      // Read as UTF-8, the error only stands once the rest is known to be
+      // valid UTF-8: otherwise the whole text is read again as Windows-1252.
+      if (cp1252_) throw;
+      error_ = std::current_exception();
+    }
+    return;
+  }
+  const Params p = ParseParams(raw);
+  if (!p.quoted_printable && p.charset.empty() && !classlib::IsValidUtf8(raw)) throw NotUtf8{};
+}
+
+void LineReader::AppendText(std::string_view bytes, std::string& out) {
+  if (classlib::IsValidUtf8(bytes)) {
+    out.append(bytes);
+  } else {
+    charsets_.Cp1252ToUtf8(bytes, out);
+  }
+}
+
+void LineReader::ApplyProperty(std::string_view raw) {
+  const Params p = ParseParams(raw);
+  std::string_view text;
+  bool soft_break = false;
+  if (p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty())) {
+    // A declared value: decoded in full, then read in its charset.
+    std::string_view value = raw.substr(p.value);
+    if (p.quoted_printable) {
+      if (value.ends_with('=')) value.remove_suffix(1);  // a soft break with nothing after it
+      DecodeQuotedPrintableInto(value, bytes_);
+      value = bytes_;
+    }
+    decoded_.assign(raw.substr(0, p.value));
+    if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_))
+      AppendText(value, decoded_);
+    text = decoded_;
+  } else {
+    // Any other line: the text's own encoding, and the three escapes.
+    if (cp1252_) {
+      converted_.clear();
+      charsets_.Cp1252ToUtf8(raw, converted_);
+      raw = converted_;
+    } else if (!classlib::IsValidUtf8(raw)) {
+      throw NotUtf8{};
+    }
+    soft_break = raw.ends_with('=');
+    text = raw;
+    if (raw.find('=') != std::string_view::npos) {
+      DecodeQPInto(raw, decoded_);
+      text = decoded_;
+    }
+  }
+
+  const bool continuation = soft_break_;
+  soft_break_ = false;
   if (StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE")) in_zone_ = true;
   if (StartsWithIgnoringSpaces(text, "END:VTIMEZONE")) in_zone_ = false;
   if (in_zone_) {
     TimeZoneLine(text);
-  } else {
-    EventLine(text, raw, continuation, event);
+    return;
   }
+  if (!event_ && text.starts_with("VERSION")) version2_ = ValueView(text) == "2.0";
+  EventLine(text, continuation, soft_break);
 }
 
 void LineReader::TimeZoneLine(std::string_view text) {
@@ -125,25 +290,69 @@ void LineReader::TimeZoneLine(std::string_view text) {
 
 }  // namespace
 
-// A friend of TvEvent: extends summary and description in place, so that a
-// long run of continuation lines costs linear time.
+// A friend of TvEvent: extends the summary in place, so that a long run of
+// soft line breaks costs linear time.
 class EventAccess {
  public:
   static std::string& Summary(TvEvent& e) { return e.FSummary; }
-  static TStringList& Description(TvEvent& e) { return *e.FDescription; }
 };
 
 namespace {
 
-void LineReader::EventLine(std::string_view w, std::string_view raw, bool continuation,
-                           TvEvent*& event) {
-  if (StartsWithIgnoringSpaces(w, "BEGIN:VEVENT")) {
-    event = &calendar_.vEvents().Add();
-    event->vTimeZone().Assign(&zone_);  // the time zone as read so far
+// Adds the lines of a description value: its line breaks (CR LF, CR or LF)
+// separate lines. With extend, the first piece extends the last line.
+void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
+  for (;;) {
+    const std::size_t brk = text.find_first_of("\r\n");
+    const std::string_view piece = text.substr(0, brk);
+    if (extend && !lines.empty()) {
+      lines.back().append(piece);
+    } else {
+      lines.emplace_back(piece);
+    }
+    extend = false;
+    if (brk == std::string_view::npos) return;
+    text.remove_prefix(brk + (text.substr(brk, 2) == "\r\n" ? 2 : 1));
   }
-  if (StartsWithIgnoringSpaces(w, "END:VEVENT")) event = nullptr;
-  if (!event) return;
-  TvEvent& e = *event;
+}
+
+// Lines between BEGIN:x and END:x inside an event (an alarm, say) belong to
+// that block and change nothing of the event; a stray END:x changes nothing.
+bool LineReader::InNestedBlock(std::string_view text) {
+  std::string name;
+  for (const char c : text)
+    if (c != ' ') name += c;
+  if (name.starts_with("BEGIN:")) {
+    nested_.push_back(name.substr(6));
+    return true;
+  }
+  if (name.starts_with("END:")) {
+    const std::string_view block = std::string_view(name).substr(4);
+    for (auto it = nested_.rbegin(); it != nested_.rend(); ++it) {
+      if (EqualsIgnoringCase(block, *it)) {
+        nested_.erase(std::prev(it.base()), nested_.end());
+        break;
+      }
+    }
+    return true;
+  }
+  return !nested_.empty();
+}
+
+void LineReader::EventLine(std::string_view w, bool continuation, bool soft_break) {
+  if (StartsWithIgnoringSpaces(w, "BEGIN:VEVENT")) {
+    event_ = &calendar_.vEvents().Add();
+    event_->vTimeZone().Assign(&zone_);  // the time zone as read so far
+    nested_.clear();
+  } else if (StartsWithIgnoringSpaces(w, "END:VEVENT")) {
+    event_ = nullptr;
+    nested_.clear();
+  } else if (event_ && !continuation &&
+             (w.starts_with("BEGIN") || w.starts_with("END") || !nested_.empty())) {
+    if (InNestedBlock(w)) return;
+  }
+  if (!event_) return;
+  TvEvent& e = *event_;
 
   // Each test sees the working text w as the tests before it left it.
   if (w.starts_with("DTSTART")) {
@@ -165,15 +374,15 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
     e.SetPriority(TextToInt(w));
     marker_ = Marker::Other;
   }
-  // Summary and description: a raw line that ends in "=" is a soft line
-  // break, and the next line continues the value.
-  const auto soft_break = [&] {
-    soft_break_ = raw.ends_with('=');
-    if (soft_break_ && w.ends_with('=')) w.remove_suffix(1);
+  // Summary and description: an undeclared raw line that ends in "=" is a
+  // soft line break, and the next line continues the value.
+  const auto take_soft_break = [&] {
+    soft_break_ = soft_break;
+    if (soft_break && w.ends_with('=')) w.remove_suffix(1);
   };
   if (const bool cont = continuation && marker_ == Marker::Summary;
       cont || w.starts_with("SUMMARY")) {
-    soft_break();
+    take_soft_break();
     std::string& summary = EventAccess::Summary(e);
     if (cont) {
       summary.append(" ").append(Trim(w));
@@ -190,15 +399,8 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
   }
   if (const bool cont = continuation && marker_ == Marker::Description;
       cont || w.starts_with("DESCRIPTION")) {
-    soft_break();
-    auto& lines = EventAccess::Description(e).Lines();
-    if (!cont) {
-      lines.emplace_back(ValueView(w));
-    } else if (lines.empty()) {
-      lines.emplace_back(Trim(w));  // the marker carried over from the previous event
-    } else {
-      lines.front().append(Trim(w));
-    }
+    take_soft_break();
+    AddDescription(e.Description().Lines(), cont ? Trim(w) : ValueView(w), cont);
     marker_ = Marker::Description;
   }
   if (w.starts_with("URL")) {
@@ -238,6 +440,35 @@ void LineReader::EventLine(std::string_view w, std::string_view raw, bool contin
   }
 }
 
+// Reads the text from the stream's position to its end into the calendar:
+// UTF-16 when it starts with a UTF-16 byte-order mark, else UTF-8 (a UTF-8
+// mark skipped), or Windows-1252 when cp1252 is set.
+void ReadText(TvCalendar& calendar, TStream& stream, char* buffer, std::size_t size, bool cp1252) {
+  LineReader reader(calendar, cp1252);
+  const auto on_line = [&](std::string_view line) { reader.Line(line); };
+  classlib::LineSplitter splitter;
+  std::size_t n = ReadChunk(stream, buffer, size);
+  std::string_view chunk(buffer, n);
+  const bool utf16le = chunk.starts_with("\xFF\xFE");
+  if (utf16le || chunk.starts_with("\xFE\xFF")) {
+    std::string bytes(chunk.substr(2));
+    while ((n = ReadChunk(stream, buffer, size)) > 0) bytes.append(buffer, n);
+    std::string text;
+    Utf16ToUtf8(bytes, !utf16le, text);
+    classlib::ForEachLine(text, on_line);
+  } else {
+    chunk = classlib::SkipUtf8Bom(chunk);
+    while (!chunk.empty()) {
+      splitter.Feed(chunk, on_line);
+      if (splitter.Ended() || n < size) break;
+      n = ReadChunk(stream, buffer, size);
+      chunk = std::string_view(buffer, n);
+    }
+    splitter.Finish(on_line);
+  }
+  reader.Finish();
+}
+
 }  // namespace
 
 void TvCalendar::LoadFromFile(const std::string& FileName) {
@@ -267,23 +498,19 @@ void TvCalendar::InsertFromStream(TStream& Stream) {
                                : kChunkSize;
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
 
-  // Text with any invalid UTF-8 reads as empty, so check every byte before
-  // the first line changes the calendar.
-  classlib::Utf8Validator utf8;
-  ForEachChunk(Stream, buffer.get(), size,
-               [&](std::string_view chunk) { return utf8.Feed(chunk); });
-  if (!utf8.Finish()) return;
-
-  Stream.SetPosition(start);
-  LineReader reader(*this);
-  TvEvent* event = nullptr;
-  classlib::LineSplitter splitter;
-  const auto on_line = [&](std::string_view line) { reader.Line(line, event); };
-  ForEachChunk(Stream, buffer.get(), size, [&](std::string_view chunk) {
-    splitter.Feed(chunk, on_line);
-    return !splitter.Ended();
-  });
-  splitter.Finish(on_line);
+  // The text is read as UTF-8 in one pass; if a line is not valid UTF-8, what
+  // that pass added is taken back and the text is read again as Windows-1252.
+  const int count = FvEvents->Count();
+  TvTimeZone zone(nullptr);
+  zone.Assign(FvTimeZone.get());
+  try {
+    ReadText(*this, Stream, buffer.get(), size, false);
+  } catch (const NotUtf8&) {
+    while (FvEvents->Count() > count) FvEvents->Delete(FvEvents->Count() - 1);
+    FvTimeZone->Assign(&zone);
+    Stream.SetPosition(start);
+    ReadText(*this, Stream, buffer.get(), size, true);
+  }
 }
 
 }  // namespace vcal

@@ -53,18 +53,10 @@ void EncodedLine(std::string& out, std::string_view name_and_colon, std::string_
   out.append(kCrLf);
 }
 
-// A text that the reader, once its spaces are removed, would take for the
-// start or end of an event or a time-zone block.
-bool LooksLikeBlockLine(std::string_view text) noexcept {
-  for (std::string_view keyword :
-       {"BEGIN:VEVENT", "END:VEVENT", "BEGIN:VTIMEZONE", "END:VTIMEZONE"})
-    if (StartsWithIgnoringSpaces(text, keyword)) return true;
-  return false;
-}
-
 // The first line follows "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:", every
 // other one stands on a line of its own after one space, and all but the
-// last end in an encoded line break and a soft break.
+// last end in an encoded line break and a soft break. A reader joins a line
+// after a soft break to the value, so no description line can end the event.
 void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out.append(i == 0 ? "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:" : " ");
@@ -72,31 +64,6 @@ void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lin
     if (i + 1 < lines.size()) out.append("=0D=0A=");
     out.append(kCrLf);
   }
-}
-
-// A description line that looks like a block line would end the event (or
-// start another) when read back, so it is joined to the line before it. The
-// reader joins all description lines into one, each trimmed, so the joined
-// pieces, trimmed, read back the same.
-void WriteDescription(std::string& out, const std::vector<std::string>& lines) {
-  if (std::none_of(lines.begin() + (lines.empty() ? 0 : 1), lines.end(),
-                   [](const std::string& l) { return LooksLikeBlockLine(l); })) {
-    WriteDescriptionLines(out, lines);
-    return;
-  }
-  std::vector<std::string> pieces{lines.front()};
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    pieces.push_back(lines[i]);
-    // The first piece follows the property name and is always safe.
-    while (pieces.size() > 1 && LooksLikeBlockLine(pieces.back())) {
-      std::string last = std::move(pieces.back());
-      pieces.pop_back();
-      std::string joined(classlib::Trim(pieces.back()));
-      joined.append(classlib::Trim(last));
-      pieces.back() = std::move(joined);
-    }
-  }
-  WriteDescriptionLines(out, pieces);
 }
 
 void WriteEvent(std::string& out, const TvEvent& e) {
@@ -144,7 +111,7 @@ void WriteEvent(std::string& out, const TvEvent& e) {
     }
     PlainLine(out, "RESOURCES", joined);
   }
-  WriteDescription(out, e.Description().Lines());
+  WriteDescriptionLines(out, e.Description().Lines());
   out.append("END:VEVENT\r\n");
 }
 

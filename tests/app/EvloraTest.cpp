@@ -120,10 +120,10 @@ TEST_F(Evlora, NonAsciiAndRtfSpecialCharactersAreEscaped) {
   Result r = Run({"-From:plain.ics", "-To:out.txt", "-NoCredit:Yes"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out,
-            "Tittel: Grunnlovsdag {fest} \\\\ \xC3\xA6\xC3\xB8\xC3\xA5\n  \nHvor: Tr\xC3\xB8ndelag "
+            "Tittel: Grunnlovsdag {fest} \\ \xC3\xA6\xC3\xB8\xC3\xA5\n  \nHvor: Tr\xC3\xB8ndelag "
             "\xF0\x9F\x8E\x89\nStart: 05/17/14\nSlutt: 12/30/99\n");
   const std::string rtf = ReadFile(dir_ / "out.txt");
-  EXPECT_NE(rtf.find("Grunnlovsdag \\{fest\\} \\\\\\\\ \\u230\\'3f\\u248\\'3f\\u229\\'3f\\par"),
+  EXPECT_NE(rtf.find("Grunnlovsdag \\{fest\\} \\\\ \\u230\\'3f\\u248\\'3f\\u229\\'3f\\par"),
             std::string::npos)
       << rtf;
   EXPECT_NE(rtf.find("Tr\\u248\\'3fndelag \\u-10180\\'3f\\u-8311\\'3f\\par"), std::string::npos);
@@ -147,9 +147,6 @@ TEST_F(Evlora, FailuresReportTheirMessageAndCodeAndLeaveTheOutputAlone) {
        1},
       {{"-From:no-events.ics", "-To:old.rtf", "-OverWrite:Yes"},
        "File: no-events.ics holds no event.",
-       1},
-      {{"-From:latin1.ics", "-To:old.rtf", "-OverWrite:Yes"},
-       "File: latin1.ics holds no event.",
        1},
       {{"-From:meeting.ics", "-To:old.rtf"},
        "Output file(old.rtf) exists. And parameter '-Overwrite:' not set.",

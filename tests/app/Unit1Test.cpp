@@ -51,20 +51,38 @@ TEST(ParseOptions, FollowsTheOptionTable) {
   }
 }
 
-TEST(PrepareDescription, ResolvesLineBreaksTrimsThenCommas) {
+TEST(PrepareDescription, ResolvesEscapesInOnePassAndTrims) {
   const std::pair<const char*, const char*> cases[] = {
       {"Agenda:\\nStatus\\, risks", "Agenda:\r\n  Status, risks"},
       {"Line one\\NLine two", "Line one\r\n  Line two"},
       {"\\nStarts broken", "Starts broken"},
       {"  padded\t ", "padded"},
-      {"keep \\; and \\\\ as written", "keep \\; and \\\\ as written"},
-      {"a\\\\nb", "a\\\r\n  b"},  // the backslash before the escape stays
+      {"Hauptstra\xC3\x9F"
+       "e 1-5\\; 4041 Linz",
+       "Hauptstra\xC3\x9F"
+       "e 1-5; 4041 Linz"},
+      {"a\\\\nb", "a\\nb"},  // an escaped backslash, then the letter n
+      {"a\\\\\\nb", "a\\\r\n  b"},
+      {"C:\\temp \\x", "C:\\temp \\x"},  // other backslashes stay
       {"ends\\n", "ends"},
-      {"\\,\\n", ","},  // the comma is resolved after the trimming
+      {"ends with \\", "ends with \\"},
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);
     EXPECT_EQ(PrepareDescription(in), out);
+  }
+}
+
+TEST(PrepareInline, KeepsTitleAndPlaceOnOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"San Mam\xC3\xA9s\\, Bilbao", "San Mam\xC3\xA9s, Bilbao"},
+      {"Room 1\\nBuilding 2", "Room 1 Building 2"},
+      {"a\r\nb\nc\rd", "a b c d"},
+      {"a\\\\nb \\\\\\; ", "a\\nb \\; "},
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(PrepareInline(in), out);
   }
 }
 
@@ -132,8 +150,16 @@ TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
       {"BEGIN:VCALENDAR\rVERSION:2.0\r", "BEGIN:VCALENDARV"},  // cut at the limit
       {"\xEF\xBB\xBF"
        "BEGIN:VCALENDAR\n",
-       "\xEF\xBB\xBF"
-       "BEGIN:VCALEND"},
+       "BEGIN:VCALENDAR"},
+      {std::string("\xFF\xFE"
+                   "B\0E\0G\0\r\0\n\0X\0",
+                   14),
+       "BEG"},
+      {std::string("\xFE\xFF"
+                   "\0B\0E\x01G\0\n",
+                   10),
+       "BE\xFF"},
+      {"\xEF\xBB\xBF", ""},
       {"", ""},
   };
   for (const auto& [content, line] : cases) {
@@ -166,20 +192,23 @@ struct EventSheet : ::testing::Test {
 };
 
 TEST_F(EventSheet, RendersLabelsDescriptionDatesAndCredit) {
-  event.SetSummary("Project review");
-  event.SetLocation("Room 4");
+  event.SetSummary("Project review\\, Q4");
+  event.SetLocation("Room 4\\nFloor 2");
   event.Description().Add("Agenda:\\nStatus\\, risks");
-  event.Description().Add("second line is not shown");
+  event.Description().Add("  second line ");
+  event.Description().Add("");
   const classlib::TDateTime day = classlib::EncodeDate(2013, 12, 10);
   event.SetDTStart(day + classlib::EncodeTime(9, 30, 0));
   event.SetDTEnd(day + classlib::EncodeTime(10, 0, 0));
   edit.Lines().Add("usage text");
   RenderEventSheet(edit, event, TDateFormats{}, false);
   EXPECT_EQ(Dump(edit), (std::vector<std::string>{
-                            "[Tittel: |13b][Project review|13]",
+                            "[Tittel: |13b][Project review, Q4|13]",
                             "[  Agenda:|13]",
                             "[  Status, risks|13]",
-                            "[Hvor: |13b][Room 4|13]",
+                            "[  second line|13]",
+                            "[  |13]",
+                            "[Hvor: |13b][Room 4 Floor 2|13]",
                             "[Start: |13b][10.12.2013 09:30:00|13]",
                             "[Slutt: |13b][10.12.2013 10:00:00|13]",
                             "",

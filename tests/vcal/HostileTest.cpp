@@ -77,9 +77,9 @@ TEST(Hostile, ReaderTable) {
     };
   };
   const Row rows[] = {
-      {"Latin-1", InEvent("SUMMARY:caf\xE9\r\n"), 0},
-      {"UTF-16LE with BOM", Utf16(kEventText, true, true), 0},
-      {"UTF-16BE with BOM", Utf16(kEventText, false, true), 0},
+      {"Latin-1", InEvent("SUMMARY:caf\xE9\r\n"), 1},
+      {"UTF-16LE with BOM", Utf16(kEventText, true, true), 1},
+      {"UTF-16BE with BOM", Utf16(kEventText, false, true), 1},
       // Without a mark, ASCII in UTF-16 is valid UTF-8 whose first NUL ends the text.
       {"UTF-16LE without BOM", Utf16(kEventText, true, false), 0},
       {"UTF-16BE without BOM", Utf16(kEventText, false, false), 0},
@@ -106,7 +106,7 @@ TEST(Hostile, ReaderTable) {
        [](const TvCalendar& cal) {
          const TStringList& d = cal.vEvents()[0].Description();
          ASSERT_EQ(d.Count(), 1);
-         EXPECT_EQ(d[0].size(), kBig / 4 + 1);
+         EXPECT_EQ(d[0].size(), kBig / 4 * 2 + 1);  // each fold's blank stands for a blank
        }},
       {"only CR", std::string(kBig, '\r'), 0},
       {"only spaces, then a keyword", std::string(kBig, ' ') + "BEGIN:VEVENT", 1},
@@ -280,8 +280,7 @@ TEST(Hostile, UnusualCharactersSurviveWritingAndReading) {
     EXPECT_EQ(r.UID(), value);
     EXPECT_EQ(r.URL(), value);
     EXPECT_EQ(r.Recurrency(), value);
-    EXPECT_EQ(r.Description().Lines(),
-              std::vector<std::string>{value + value});  // lines come back joined
+    EXPECT_EQ(r.Description().Lines(), (std::vector<std::string>{value, value}));
   }
 }
 

@@ -65,21 +65,70 @@ TEST(Reader, FileErrors) {
   EXPECT_EQ(cal.vEvents().Count(), 0);  // cleared before the open failed
 }
 
-TEST(Reader, NothingFromEmptyOrInvalidText) {
-  for (const std::string& text : {std::string(), std::string("BEGIN:VEVENT\r\nSUMMARY:caf\xE9\r\n"),
-                                  std::string("\xFF\xFE"
-                                              "B\0E\0",
-                                              6),
-                                  InEvent({"SUMMARY:ok"}) + "\xC3"}) {
-    EXPECT_EQ(Load(text)->vEvents().Count(), 0) << testing::PrintToString(text);
-  }
-  // Invalid UTF-8 wins over an impossible date earlier in the text.
-  EXPECT_NO_THROW(Load(InEvent({"DTSTART:20131310T000000", "SUMMARY:\xF8"})));
+TEST(Reader, TextEncodings) {
+  // Nothing from an empty text or a stream at its end.
+  EXPECT_EQ(Load("")->vEvents().Count(), 0);
   classlib::TMemoryStream at_end(InEvent({"SUMMARY:x"}));
   at_end.SetPosition(at_end.Size());
   TvCalendar cal(nullptr);
   cal.LoadFromStream(at_end);
   EXPECT_EQ(cal.vEvents().Count(), 0);
+
+  const auto utf16 = [](std::string_view ascii, bool little_endian) {
+    std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : ascii) {
+      out += little_endian ? c : '\0';
+      out += little_endian ? '\0' : c;
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string summary;
+  } cases[] = {
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + InEvent({"SUMMARY:caf\xC3\xA9"}), "caf\xC3\xA9"},
+      {"UTF-16LE", utf16(InEvent({"SUMMARY:x"}), true), "x"},
+      {"UTF-16BE", utf16(InEvent({"SUMMARY:x"}), false), "x"},
+      {"UTF-16LE, a character outside the BMP",
+       utf16("BEGIN:VEVENT\r\nSUMMARY:", true) + std::string("\x3D\xD8\x00\xDE", 4) +
+           utf16("\r\nEND:VEVENT\r\n", true).substr(2),
+       "\xF0\x9F\x98\x80"},
+      // Not valid UTF-8: every byte is a Windows-1252 character, the five
+      // unassigned ones the C1 controls of the same number.
+      {"Latin-1", InEvent({"SUMMARY:caf\xE9"}), "caf\xC3\xA9"},
+      {"Windows-1252", InEvent({"SUMMARY:\x80 \x93q\x94 \x81"}),
+       "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81"},
+      // One invalid byte anywhere makes the whole text Windows-1252.
+      {"UTF-8 then one Latin-1 byte", InEvent({"SUMMARY:\xC3\xA9"}) + "\xE9", "\xC3\x83\xC2\xA9"},
+      // A value with a declared charset is read in it, whatever the text is.
+      {"declared charset", InEvent({"SUMMARY;CHARSET=ISO-8859-1:caf\xE9", "LOCATION:\xC3\xA9"}),
+       "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded = Load(c.text);
+    ASSERT_EQ(loaded->vEvents().Count(), 1);
+    EXPECT_EQ(First(loaded).Summary(), c.summary);
+  }
+  EXPECT_EQ(First(Load(cases[7].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
+
+  // Read again as Windows-1252, the first pass leaves nothing behind, and an
+  // impossible date is reported once the encoding is known.
+  TvCalendar twice(nullptr);
+  twice.vTimeZone().SetID("before");
+  classlib::TMemoryStream s1("BEGIN:VTIMEZONE\r\nTZID:read\r\nEND:VTIMEZONE\r\n" +
+                             InEvent({"SUMMARY:a"}) + InEvent({"SUMMARY:b"}) + "\xFF");
+  twice.LoadFromStream(s1);
+  EXPECT_EQ(twice.vEvents().Count(), 2);
+  EXPECT_EQ(twice.vTimeZone().ID(), "read");
+  EXPECT_THROW_MSG(Load(InEvent({"SUMMARY:first", "DTSTART:20131310T000000"}) + "\xF8"),
+                   classlib::EConvertError, "Invalid argument to date encode");
+  TvCalendar partial(nullptr);
+  classlib::TMemoryStream s2(InEvent({"SUMMARY:\xE9", "DTSTART:20131310T000000"}));
+  EXPECT_THROW(partial.LoadFromStream(s2), classlib::EConvertError);
+  ASSERT_EQ(partial.vEvents().Count(), 1);
+  EXPECT_EQ(partial.vEvents()[0].Summary(), "\xC3\xA9");
 }
 
 TEST(Reader, DatesAndImpossibleDates) {
@@ -130,24 +179,42 @@ TEST(Reader, TimeZoneBlocks) {
   EXPECT_EQ(cal->vEvents()[0].vTimeZone().ID(), "Zone");
 }
 
-TEST(Reader, SummaryAndDescriptionContinuations) {
+TEST(Reader, FoldsSoftBreaksAndNestedBlocks) {
   struct Case {
     std::initializer_list<std::string> lines;
     std::string summary;
     std::vector<std::string> description;
   } cases[] = {
-      {{"SUMMARY:Lunch with=", "the board"}, "Lunch with the board", {}},
+      // vCalendar 1.0: a fold's blank (or tab) stands for one blank.
       {{"SUMMARY:Planning", " meeting"}, "Planning meeting", {}},
+      {{"SUMMARY:x", "\tfolded with a tab"}, "x folded with a tab", {}},
+      {{"DESCRIPTION:Call", " Bob"}, "", {"Call Bob"}},
+      // An undeclared value that ends in "=" is continued by the next line.
+      {{"SUMMARY:Lunch with=", "the board"}, "Lunch with the board", {}},
+      {{"SUMMARY:a=3D", "TRANSP:1"}, "a=", {}},  // an encoded "=" is text
+      {{"SUMMARY:a=3D=", "b"}, "a= b", {}},
+      {{"DESCRIPTION:one=", "two"}, "", {"onetwo"}},
+      // Every DESCRIPTION property and every line break in one starts a line;
+      // a fold extends the line it continues.
       {{"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:Line one=0D=0A=", " Line two"},
        "",
-       {"Line oneLine two"}},
-      {{"DESCRIPTION:First", "UID:1", "DESCRIPTION:Second", " more"}, "", {"Firstmore", "Second"}},
-      {{"DESCRIPTION:Call Bob", "X-ALT-DESC:text", " more"}, "", {"Call Bobmore"}},
-      {{"BEGIN:VALARM", "DESCRIPTION:Reminder", "END:VALARM"}, "", {"Reminder"}},
-      // An encoded "=" at the end of a value is text, not a soft break.
-      {{"SUMMARY:a=3D", "TRANSP:1"}, "a=", {}},
-      {{"SUMMARY:a=3D=", "b"}, "a= b", {}},
-      {{"SUMMARY:x", "\tfolded with a tab"}, "x", {}},
+       {"Line one", "Line two"}},
+      {{"DESCRIPTION:First", "UID:1", "DESCRIPTION:Second", " more"}, "", {"First", "Second more"}},
+      {{"DESCRIPTION:a=0D=0Ab=0Ac=0Dd"}, "", {"a", "b", "c", "d"}},
+      // Folded lines of properties the reader does not use go with them.
+      {{"DESCRIPTION:Call Bob", "X-ALT-DESC;FMTTYPE=text/html:<html>", " <body>", "\t</html>"},
+       "",
+       {"Call Bob"}},
+      {{"SUMMARY:s", "ORGANIZER;CN=x:mailto:x@example.org", " more"}, "s", {}},
+      // Blocks inside an event change nothing of it; a stray END neither.
+      {{"SUMMARY:Title", "BEGIN:VALARM", "SUMMARY:Alarm notification", "DESCRIPTION:Reminder",
+        "BEGIN:X-NESTED", "SUMMARY:deeper", "END:X-NESTED", "END:VALARM", "DESCRIPTION:Body"},
+       "Title",
+       {"Body"}},
+      {{"END:VALARM", "SUMMARY:after a stray end"}, "after a stray end", {}},
+      {{"BEGIN:VALARM", "DESCRIPTION:unclosed"}, "", {}},
+      // A soft break never swallows the end of the event.
+      {{"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:abc="}, "", {"abc"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(*c.lines.begin());
@@ -156,6 +223,74 @@ TEST(Reader, SummaryAndDescriptionContinuations) {
     EXPECT_EQ(First(cal).Summary(), c.summary);
     EXPECT_EQ(First(cal).Description().Lines(), c.description);
   }
+  // The stray end and the unclosed alarm leave the next event alone.
+  auto two = Load(InEvent({"BEGIN:VALARM"}) + InEvent({"SUMMARY:next"}));
+  ASSERT_EQ(two->vEvents().Count(), 2);
+  EXPECT_EQ(two->vEvents()[1].Summary(), "next");
+}
+
+TEST(Reader, ICalendarUnfoldingAndDeclaredEncodings) {
+  const auto v2 = [](std::initializer_list<std::string> lines) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + InEvent(lines).substr(17);
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string summary;
+    std::vector<std::string> description;
+  } cases[] = {
+      // iCalendar 2.0: the line break and one blank go, the pieces join as they are.
+      {"fold inside a word",
+       v2({"SUMMARY:der Allgemein", " en Situation"}),
+       "der Allgemeinen Situation",
+       {}},
+      {"fold after a blank", v2({"DESCRIPTION:Date: ", " Monday"}), "", {"Date: Monday"}},
+      {"fold inside a UTF-8 character", v2({"SUMMARY:M\xC3", " \xB8te"}), "M\xC3\xB8te", {}},
+      {"tab fold", v2({"SUMMARY:a", "\tb"}), "ab", {}},
+      // Quoted-printable where declared: every escape in either case, soft
+      // breaks joined with nothing removed but the blank after an encoded break.
+      {"QP in UTF-8",
+       InEvent({"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:m=C3=B6chen"}),
+       "m\xC3\xB6"
+       "chen",
+       {}},
+      {"every byte encoded", InEvent({"SUMMARY;ENCODING=QUOTED-PRINTABLE:=57=65=62"}), "Web", {}},
+      {"lower-case escapes",
+       InEvent({"SUMMARY;QUOTED-PRINTABLE:it=e2=80=99s"}),
+       "it\xE2\x80\x99s",
+       {}},
+      {"ISO-8859-1",
+       InEvent({"DESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:Kr=FCgel"}),
+       "",
+       {"Kr\xC3\xBCgel"}},
+      {"Windows-1252 without a charset",
+       InEvent({"SUMMARY;ENCODING=QUOTED-PRINTABLE:=93q=94"}),
+       "\xE2\x80\x9Cq\xE2\x80\x9D",
+       {}},
+      {"Shift_JIS",
+       InEvent({"SUMMARY;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=FA=96=7B"}),
+       "\xE6\x97\xA5\xE6\x9C\xAC",
+       {}},
+      {"soft break before content that starts with a blank",
+       v2({"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:see <http://x.aspx>=", " to view."}),
+       "",
+       {"see <http://x.aspx> to view."}},
+      {"soft breaks across lines",
+       InEvent({"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:One=0D=0A=", "Two=0D=0A=", " Three",
+                "LOCATION:here"}),
+       "",
+       {"One", "Two", "Three"}},
+      // Undeclared values keep the three escapes only.
+      {"undeclared", InEvent({"SUMMARY:id=AB12 =0D=0A=e9"}), "id=AB12 \r\n=e9", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cal = Load(c.text);
+    ASSERT_EQ(cal->vEvents().Count(), 1);
+    EXPECT_EQ(First(cal).Summary(), c.summary);
+    EXPECT_EQ(First(cal).Description().Lines(), c.description);
+  }
+  EXPECT_EQ(First(Load(InEvent({"URL:http://x/?id=AB12"}))).URL(), "http://x/?id=AB12");
 }
 
 TEST(Reader, EventProperties) {
@@ -169,7 +304,7 @@ TEST(Reader, EventProperties) {
   EXPECT_EQ(e.Transp(), etNotFree);
   EXPECT_EQ(e.URL(), "http://x/?a=b");
   EXPECT_EQ(e.UID(), "u-1");
-  EXPECT_EQ(e.Location(), "Room");  // folded lines of other properties are lost
+  EXPECT_EQ(e.Location(), "Room 101");  // a folded line continues its property
   EXPECT_EQ(e.Classification(), ecPrivate);
   EXPECT_EQ(e.Categories(), (TvEventCategories{caBusiness, caMeeting}));
   EXPECT_EQ(e.Resources().Lines(), (std::vector<std::string>{"Projector", "", "Screen", "Pen"}));
@@ -228,7 +363,7 @@ TEST(Reader, LongLinesAndManyContinuationsAcrossChunks) {
   for (int i = 0; i < 50000; ++i) text += " y\r\n";
   auto cal = Load(text);
   EXPECT_EQ(First(cal).Summary(), big);
-  EXPECT_EQ(First(cal).Description()[0].size(), 50001u);
+  EXPECT_EQ(First(cal).Description()[0].size(), 100001u);
 }
 
 TEST(Reader, RecordsTheZoneEachTimeWasWrittenIn) {

@@ -141,23 +141,25 @@ TEST(Writer, ValuesNeverBreakTheLineStructure) {
 }
 
 TEST(Writer, DescriptionLinesNeverEndTheEvent) {
-  // Later description lines stand on lines of their own; one that looks like
-  // a block line is joined to the line before it instead.
+  // Later description lines stand on lines of their own after a soft break,
+  // so one that looks like a block line reads back as a description line.
   TvCalendar cal(nullptr);
   TvEvent& e = cal.vEvents().Add();
-  e.Description().Lines() = {"a ", "END:VEVENT", "", "BEGIN : VEVENT", " b", "BEGIN:VTIMEZONE x"};
+  const std::vector<std::string> lines = {"a ",         "END:VEVENT",       "", "BEGIN : VEVENT",
+                                          "  indented", "BEGIN:VTIMEZONE x"};
+  e.Description().Lines() = lines;
   cal.vEvents().Add().SetSummary("second");
   const std::string text = Saved(cal);
-  EXPECT_NE(text.find("DESCRIPTION;ENCODING=QUOTED-PRINTABLE:aEND:VEVENTBEGIN : VEVENT=0D=0A=\r\n"
-                      " bBEGIN:VTIMEZONE x\r\n"),
+  EXPECT_NE(text.find("DESCRIPTION;ENCODING=QUOTED-PRINTABLE:a =0D=0A=\r\n END:VEVENT=0D=0A=\r\n"
+                      " =0D=0A=\r\n BEGIN : VEVENT=0D=0A=\r\n   indented=0D=0A=\r\n"
+                      " BEGIN:VTIMEZONE x\r\n"),
             std::string::npos)
       << text;
   TvCalendar back(nullptr);
   classlib::TMemoryStream stream(text);
   back.LoadFromStream(stream);
   ASSERT_EQ(back.vEvents().Count(), 2);
-  EXPECT_EQ(back.vEvents()[0].Description().Lines(),
-            std::vector<std::string>{"aEND:VEVENTBEGIN : VEVENTbBEGIN:VTIMEZONE x"});
+  EXPECT_EQ(back.vEvents()[0].Description().Lines(), lines);
   EXPECT_EQ(back.vEvents()[1].Summary(), "second");
   EXPECT_EQ(back.vTimeZone().ID(), "");
 }
@@ -192,12 +194,7 @@ TEST(Writer, RoundTripKeepsEverythingWritten) {
     const TvEvent& b = back.vEvents()[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(b.Summary(), a.Summary());
-    std::string joined;
-    for (const auto& l : a.Description().Lines()) joined += l;
-    EXPECT_EQ(b.Description().Count(), a.Description().Count() ? 1 : 0);
-    if (b.Description().Count()) {
-      EXPECT_EQ(b.Description()[0], joined);
-    }
+    EXPECT_EQ(b.Description().Lines(), a.Description().Lines());
     EXPECT_EQ(b.Location(), a.Location());
     EXPECT_EQ(b.Categories(), a.Categories());
     EXPECT_EQ(b.Resources().Lines(), a.Resources().Lines());
