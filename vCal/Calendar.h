@@ -22,38 +22,33 @@ class TStream;
 
 namespace vcal {
 
-using classlib::TCollection;
-using classlib::TCollectionItem;
-using classlib::TComponent;
-using classlib::TPersistent;
-using classlib::TStream;
-using classlib::TStringList;
-
-class TvCalendar;
+namespace detail {
 
 // A text that copies share instead of duplicating: every event keeps its own
 // copy of the calendar's time zone, so a copy must cost the same however long
 // the zone's texts are. Assigning a new text never changes other copies.
 class SharedText {
  public:
-  SharedText() = default;
-  SharedText& operator=(std::string Value) {
-    FText = Value.empty() ? nullptr : std::make_shared<const std::string>(std::move(Value));
+  SharedText& operator=(std::string value) {
+    text_ = value.empty() ? nullptr : std::make_shared<const std::string>(std::move(value));
     return *this;
   }
-  SharedText& operator=(std::string_view Value) { return *this = std::string(Value); }
-  operator const std::string&() const noexcept { return FText ? *FText : Empty(); }
+  operator const std::string&() const noexcept { return text_ ? *text_ : Empty(); }
 
  private:
   static const std::string& Empty() noexcept {
     static const std::string empty;
     return empty;
   }
-  std::shared_ptr<const std::string> FText;
+  std::shared_ptr<const std::string> text_;
 };
 
+}  // namespace detail
+
+class TvCalendar;
+
 // One observance of a time zone (standard or daylight time).
-class TvTimeZoneOffset : public TPersistent {
+class TvTimeZoneOffset : public classlib::TPersistent {
  public:
   TvTimeZoneOffset() = default;
 
@@ -73,22 +68,21 @@ class TvTimeZoneOffset : public TPersistent {
   [[nodiscard]] const std::string& RRule() const noexcept { return FRRule; }
   void SetRRule(std::string Value) { FRRule = std::move(Value); }
 
-  void Assign(const TPersistent* Source) override;
+  void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
 
  private:
   std::int32_t FOffsetFrom = 0;
   TDateTime FDTStart = 0;
   std::int32_t FOffsetTo = 0;
-  SharedText FName;
-  SharedText FRRule;
+  detail::SharedText FName;
+  detail::SharedText FRRule;
 };
 
 // A time zone: identifier, URL and two observances.
-class TvTimeZone : public TPersistent {
+class TvTimeZone : public classlib::TPersistent {
  public:
-  explicit TvTimeZone(TvCalendar* Owner);
-  ~TvTimeZone() override;
+  explicit TvTimeZone(TvCalendar* Owner) : FOwner(Owner) {}
 
   // The calendar this time zone belongs to (not copied by Assign).
   [[nodiscard]] TvCalendar* Owner() const noexcept { return FOwner; }
@@ -113,24 +107,23 @@ class TvTimeZone : public TPersistent {
   // EConvertError for bad integer or date text (earlier values stay stored).
   void LoadFromXml(std::string_view XMLData);
 
-  void Assign(const TPersistent* Source) override;
+  void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZone"; }
 
  private:
   TvCalendar* FOwner;
-  SharedText FID;
-  std::unique_ptr<TvTimeZoneOffset> FDayLight;
-  SharedText FURL;
-  std::unique_ptr<TvTimeZoneOffset> FStandard;
+  detail::SharedText FID;
+  std::unique_ptr<TvTimeZoneOffset> FDayLight = std::make_unique<TvTimeZoneOffset>();
+  detail::SharedText FURL;
+  std::unique_ptr<TvTimeZoneOffset> FStandard = std::make_unique<TvTimeZoneOffset>();
 };
 
 // One calendar event. It always lives in a collection, which owns it.
-class TvEvent : public TCollectionItem {
+class TvEvent : public classlib::TCollectionItem {
  public:
   // Appends a new event with the defaults to Collection. Its time zone's owner
   // is the calendar that owns the collection.
-  explicit TvEvent(TCollection* Collection);
-  ~TvEvent() override;
+  explicit TvEvent(classlib::TCollection* Collection);
 
   [[nodiscard]] TDateTime DTEnd() const noexcept { return FDTEnd; }
   void SetDTEnd(TDateTime Value) noexcept { FDTEnd = Value; }
@@ -152,9 +145,9 @@ class TvEvent : public TCollectionItem {
   void SetSummary(std::string Value) { FSummary = std::move(Value); }
   [[nodiscard]] TvEventTransp Transp() const noexcept { return FTrans; }
   void SetTransp(TvEventTransp Value) noexcept { FTrans = Value; }
-  [[nodiscard]] TStringList& Description() noexcept { return *FDescription; }
-  [[nodiscard]] const TStringList& Description() const noexcept { return *FDescription; }
-  void SetDescription(const TStringList& Value) { FDescription->Assign(&Value); }
+  [[nodiscard]] classlib::TStringList& Description() noexcept { return *FDescription; }
+  [[nodiscard]] const classlib::TStringList& Description() const noexcept { return *FDescription; }
+  void SetDescription(const classlib::TStringList& Value) { FDescription->Assign(&Value); }
   [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
   void SetURL(std::string Value) { FURL = std::move(Value); }
   [[nodiscard]] const std::string& UID() const noexcept { return FUID; }
@@ -165,9 +158,9 @@ class TvEvent : public TCollectionItem {
   void SetClassification(TvEventClass Value) noexcept { FClass = Value; }
   [[nodiscard]] TvEventCategories Categories() const noexcept { return FCategories; }
   void SetCategories(TvEventCategories Value) noexcept { FCategories = Value; }
-  [[nodiscard]] TStringList& Resources() noexcept { return *FResources; }
-  [[nodiscard]] const TStringList& Resources() const noexcept { return *FResources; }
-  void SetResources(const TStringList& Value) { FResources->Assign(&Value); }
+  [[nodiscard]] classlib::TStringList& Resources() noexcept { return *FResources; }
+  [[nodiscard]] const classlib::TStringList& Resources() const noexcept { return *FResources; }
+  void SetResources(const classlib::TStringList& Value) { FResources->Assign(&Value); }
   [[nodiscard]] const std::string& AlarmMessage() const noexcept { return FAlarmMessage; }
   void SetAlarmMessage(std::string Value) { FAlarmMessage = std::move(Value); }
   [[nodiscard]] TDateTime AlarmTime() const noexcept { return FAlarmTime; }
@@ -180,37 +173,35 @@ class TvEvent : public TCollectionItem {
   void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
 
   // Copies all seventeen properties; collection and position stay.
-  void Assign(const TPersistent* Source) override;
+  void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
 
  private:
-  friend class EventAccess;  // lets the reader extend texts in place
   TDateTime FDTEnd = 0;
   TDateTime FDTStart = 0;
   std::int32_t FPriority = 0;
   TvEventStatus FStatus = esNeedsAction;
   std::string FSummary;
   TvEventTransp FTrans = etFree;
-  std::unique_ptr<TStringList> FDescription;
+  std::unique_ptr<classlib::TStringList> FDescription = std::make_unique<classlib::TStringList>();
   std::string FURL;
   std::string FUID;
   std::string FLocation;
   TvEventClass FClass = ecPublic;
   TvEventCategories FCategories;
-  std::unique_ptr<TStringList> FResources;
+  std::unique_ptr<classlib::TStringList> FResources = std::make_unique<classlib::TStringList>();
   std::string FAlarmMessage;
   TDateTime FAlarmTime = 0;
   std::string FRecurrency;
   std::unique_ptr<TvTimeZone> FvTimeZone;
-  SharedText FDTStartZone;
-  SharedText FDTEndZone;
+  detail::SharedText FDTStartZone;
+  detail::SharedText FDTEndZone;
 };
 
 // The events of a calendar, in file order.
-class TvEventCollection : public TCollection {
+class TvEventCollection : public classlib::TCollection {
  public:
-  explicit TvEventCollection(TvCalendar* AOwner);
-  ~TvEventCollection() override;
+  explicit TvEventCollection(TvCalendar* AOwner) : FOwner(AOwner) {}
 
   // A new event with the defaults, at the end.
   TvEvent& Add();
@@ -220,37 +211,42 @@ class TvEventCollection : public TCollection {
   TvEvent& Insert(int Index);
   // The event at Index; outside 0..Count()-1 throws
   // EArgumentOutOfRangeException "Argument out of range".
-  [[nodiscard]] TvEvent& Items(int Index) const { return GetvEvent(Index); }
-  [[nodiscard]] TvEvent& operator[](int Index) const { return GetvEvent(Index); }
-  // Assigns Value into the event at Index; the stored event stays.
+  [[nodiscard]] TvEvent& Items(int Index) { return GetvEvent(Index); }
+  [[nodiscard]] const TvEvent& Items(int Index) const { return GetvEvent(Index); }
+  [[nodiscard]] TvEvent& operator[](int Index) { return GetvEvent(Index); }
+  [[nodiscard]] const TvEvent& operator[](int Index) const { return GetvEvent(Index); }
+  // Assigns Value into the event at Index; the stored event stays. Throws
+  // EArgumentOutOfRangeException for an Index outside the collection.
   void SetItems(int Index, const TvEvent& Value) { SetvEvent(Index, Value); }
 
-  [[nodiscard]] TvEvent& GetvEvent(int Index) const;
+  [[nodiscard]] TvEvent& GetvEvent(int Index);
+  [[nodiscard]] const TvEvent& GetvEvent(int Index) const;
   void SetvEvent(int Index, const TvEvent& Value);
 
   // The owning calendar.
-  [[nodiscard]] TPersistent* GetOwner() const override;
+  [[nodiscard]] classlib::TPersistent* GetOwner() const override;
   [[nodiscard]] TvCalendar* Calendar() const noexcept { return FOwner; }
   [[nodiscard]] std::string ClassName() const override { return "TvEventCollection"; }
 
  protected:
-  TCollectionItem& NewItem() override { return Add(); }
+  classlib::TCollectionItem& NewItem() override { return Add(); }
 
  private:
   TvCalendar* FOwner;
 };
 
 // The calendar component: reads and writes vCalendar text.
-class TvCalendar : public TComponent {
+class TvCalendar : public classlib::TComponent {
  public:
   // A calendar with an owner is destroyed by it; without one, by its creator.
-  explicit TvCalendar(TComponent* AOwner);
-  ~TvCalendar() override;
+  explicit TvCalendar(classlib::TComponent* AOwner) : classlib::TComponent(AOwner) {}
 
   [[nodiscard]] TvEventCollection& vEvents() noexcept { return *FvEvents; }
   [[nodiscard]] const TvEventCollection& vEvents() const noexcept { return *FvEvents; }
-  // Replaces the events with copies of Value's (collection Assign).
-  void SetvEvents(const TPersistent* Value) { FvEvents->Assign(Value); }
+  // Replaces the events with copies of Value's (collection Assign). Anything
+  // but a collection, or none, throws EConvertError "Cannot assign a %s to a
+  // TvEventCollection" with the source's class name (or "nil").
+  void SetvEvents(const classlib::TPersistent* Value) { FvEvents->Assign(Value); }
   void SetvEvents(const TvEventCollection& Value) { FvEvents->Assign(&Value); }
   [[nodiscard]] const std::string& ProdID() const noexcept { return FProdID; }
   void SetProdID(std::string Value) { FProdID = std::move(Value); }
@@ -273,9 +269,9 @@ class TvCalendar : public TComponent {
   // (events read before it stay). The calendar's vTimeZone keeps values that
   // the text does not set.
   void LoadFromFile(const std::string& FileName);
-  void LoadFromStream(TStream& Stream);
+  void LoadFromStream(classlib::TStream& Stream);
   void InsertFromFile(const std::string& FileName);
-  void InsertFromStream(TStream& Stream);
+  void InsertFromStream(classlib::TStream& Stream);
 
   // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
   // every line. SaveToStream empties the stream and writes the whole text in
@@ -283,17 +279,17 @@ class TvCalendar : public TComponent {
   // only once the whole text is written (classlib::SaveFileAtomic); it throws
   // EFCreateError "Cannot create file "%s". %s" and leaves the file as it was.
   void SaveToFile(const std::string& FileName) const;
-  void SaveToStream(TStream& Stream) const;
+  void SaveToStream(classlib::TStream& Stream) const;
   // The text SaveToStream writes.
   [[nodiscard]] std::string SaveToString() const;
 
   [[nodiscard]] std::string ClassName() const override { return "TvCalendar"; }
 
  private:
-  std::unique_ptr<TvEventCollection> FvEvents;
+  std::unique_ptr<TvEventCollection> FvEvents = std::make_unique<TvEventCollection>(this);
   std::string FProdID;
   std::string FTimeZone;
-  std::unique_ptr<TvTimeZone> FvTimeZone;
+  std::unique_ptr<TvTimeZone> FvTimeZone = std::make_unique<TvTimeZone>(this);
   TvCalenderVersion FvCalendarVersion = vv1;
 };
 

@@ -5,7 +5,7 @@ namespace vcal {
 
 // --- TvTimeZoneOffset ---
 
-void TvTimeZoneOffset::Assign(const TPersistent* Source) {
+void TvTimeZoneOffset::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvTimeZoneOffset*>(Source);
   if (!s || s == this) return;
   FOffsetFrom = s->FOffsetFrom;
@@ -17,17 +17,7 @@ void TvTimeZoneOffset::Assign(const TPersistent* Source) {
 
 // --- TvTimeZone ---
 
-TvTimeZone::TvTimeZone(TvCalendar* Owner)
-    : FOwner(Owner), FDayLight(nullptr), FStandard(std::make_unique<TvTimeZoneOffset>()) {
-  FDayLight = std::make_unique<TvTimeZoneOffset>();  // created after Standard
-}
-
-TvTimeZone::~TvTimeZone() {
-  FStandard.reset();
-  FDayLight.reset();
-}
-
-void TvTimeZone::Assign(const TPersistent* Source) {
+void TvTimeZone::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvTimeZone*>(Source);
   if (!s || s == this) return;
   FID = s->FID;
@@ -38,21 +28,21 @@ void TvTimeZone::Assign(const TPersistent* Source) {
 
 // --- TvEvent ---
 
-TvEvent::TvEvent(TCollection* Collection)
-    : TCollectionItem(Collection),
-      FDescription(std::make_unique<TStringList>()),
-      FResources(std::make_unique<TStringList>()) {
-  const auto* events = dynamic_cast<TvEventCollection*>(Collection);
-  FvTimeZone = std::make_unique<TvTimeZone>(events ? events->Calendar() : nullptr);
+namespace {
+
+// The calendar that owns the collection an event is created in.
+TvCalendar* CalendarOf(classlib::TCollection* collection) {
+  const auto* events = dynamic_cast<TvEventCollection*>(collection);
+  return events ? events->Calendar() : nullptr;
 }
 
-TvEvent::~TvEvent() {
-  FResources.reset();
-  FvTimeZone.reset();
-  FDescription.reset();
-}
+}  // namespace
 
-void TvEvent::Assign(const TPersistent* Source) {
+TvEvent::TvEvent(classlib::TCollection* Collection)
+    : classlib::TCollectionItem(Collection),
+      FvTimeZone(std::make_unique<TvTimeZone>(CalendarOf(Collection))) {}
+
+void TvEvent::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvEvent*>(Source);
   if (!s || s == this) return;
   FAlarmMessage = s->FAlarmMessage;
@@ -78,10 +68,6 @@ void TvEvent::Assign(const TPersistent* Source) {
 
 // --- TvEventCollection ---
 
-TvEventCollection::TvEventCollection(TvCalendar* AOwner) : FOwner(AOwner) {}
-
-TvEventCollection::~TvEventCollection() { Clear(); }
-
 TvEvent& TvEventCollection::Add() { return *new TvEvent(this); }
 
 TvEvent& TvEventCollection::Insert(int Index) {
@@ -90,27 +76,19 @@ TvEvent& TvEventCollection::Insert(int Index) {
   return event;
 }
 
-TvEvent& TvEventCollection::GetvEvent(int Index) const {
-  return static_cast<TvEvent&>(Item(Index));
+TvEvent& TvEventCollection::GetvEvent(int Index) { return static_cast<TvEvent&>(Item(Index)); }
+
+const TvEvent& TvEventCollection::GetvEvent(int Index) const {
+  return static_cast<const TvEvent&>(Item(Index));
 }
 
 void TvEventCollection::SetvEvent(int Index, const TvEvent& Value) {
   GetvEvent(Index).Assign(&Value);
 }
 
-TPersistent* TvEventCollection::GetOwner() const { return FOwner; }
+classlib::TPersistent* TvEventCollection::GetOwner() const { return FOwner; }
 
 // --- TvCalendar ---
-
-TvCalendar::TvCalendar(TComponent* AOwner)
-    : TComponent(AOwner),
-      FvEvents(std::make_unique<TvEventCollection>(this)),
-      FvTimeZone(std::make_unique<TvTimeZone>(this)) {}
-
-TvCalendar::~TvCalendar() {
-  FvEvents.reset();
-  FvTimeZone.reset();
-}
 
 std::string TvCalendar::Version() {
   std::string s;

@@ -30,7 +30,7 @@ enum class Marker : std::uint8_t { Other, Summary, Description };
 struct NotUtf8 {};
 
 // Fills a buffer completely unless the stream ends first.
-std::size_t ReadChunk(TStream& stream, char* buffer, std::size_t size) {
+std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const std::size_t n = stream.Read(buffer + done, size - done);
@@ -119,6 +119,8 @@ class LineReader {
 
  private:
   void Apply(std::string_view raw);
+  // Stores the summary being built into its event.
+  void FlushSummary();
   void ApplyProperty(std::string_view raw);
   void TimeZoneLine(std::string_view text);
   void EventLine(std::string_view text, bool continuation, bool soft_break);
@@ -138,6 +140,10 @@ class LineReader {
   std::string decoded_;
   std::exception_ptr error_;  // what ended applying lines; the rest is only checked
   TvEvent* event_ = nullptr;
+  // The summary being built, stored into its event when the text is done or
+  // another summary begins, so that a long run of soft breaks costs linear time.
+  std::string summary_;
+  TvEvent* summary_event_ = nullptr;
   std::vector<std::string> nested_;  // blocks open inside the current event
   bool version2_ = false;            // VERSION:2.0 seen: unfold as iCalendar 2.0
   bool soft_break_ = false;
@@ -177,7 +183,13 @@ void LineReader::Line(std::string_view raw) {
 void LineReader::Finish() {
   if (has_pending_) Apply(pending_);
   has_pending_ = false;
+  FlushSummary();
   if (error_) std::rethrow_exception(error_);
+}
+
+void LineReader::FlushSummary() {
+  if (summary_event_) summary_event_->SetSummary(std::move(summary_));
+  summary_event_ = nullptr;
 }
 
 void LineReader::Apply(std::string_view raw) {
@@ -189,6 +201,7 @@ void LineReader::Apply(std::string_view raw) {
     } catch (...) {
       // Read as UTF-8, the error only stands once the rest is known to be
       // valid UTF-8: otherwise the whole text is read again as Windows-1252.
+      FlushSummary();
       if (cp1252_) throw;
       error_ = std::current_exception();
     }
@@ -288,17 +301,6 @@ void LineReader::TimeZoneLine(std::string_view text) {
   }
 }
 
-}  // namespace
-
-// A friend of TvEvent: extends the summary in place, so that a long run of
-// soft line breaks costs linear time.
-class EventAccess {
- public:
-  static std::string& Summary(TvEvent& e) { return e.FSummary; }
-};
-
-namespace {
-
 // Adds the lines of a description value: its line breaks (CR LF, CR or LF)
 // separate lines. With extend, the first piece extends the last line.
 void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
@@ -383,12 +385,15 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
   if (const bool cont = continuation && marker_ == Marker::Summary;
       cont || w.starts_with("SUMMARY")) {
     take_soft_break();
-    std::string& summary = EventAccess::Summary(e);
-    if (cont) {
-      summary.append(" ").append(Trim(w));
-    } else {
-      summary.assign(ValueView(w));
+    if (!cont) {
+      FlushSummary();
+      summary_.assign(ValueView(w));
+    } else if (summary_event_ != &e) {
+      FlushSummary();
+      summary_ = e.Summary();
     }
+    summary_event_ = &e;
+    if (cont) summary_.append(" ").append(Trim(w));
     marker_ = Marker::Summary;
   }
   if (w.starts_with("TRANSP")) {
@@ -427,7 +432,7 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
   }
   if (w.starts_with("RESOURCES")) {
     w = ValueView(w);
-    TStringList& resources = e.Resources();
+    classlib::TStringList& resources = e.Resources();
     for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos;
          w.remove_prefix(semi + 1))
       resources.Add(std::string(w.substr(0, semi)));
@@ -443,7 +448,8 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
 // Reads the text from the stream's position to its end into the calendar:
 // UTF-16 when it starts with a UTF-16 byte-order mark, else UTF-8 (a UTF-8
 // mark skipped), or Windows-1252 when cp1252 is set.
-void ReadText(TvCalendar& calendar, TStream& stream, char* buffer, std::size_t size, bool cp1252) {
+void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std::size_t size,
+              bool cp1252) {
   LineReader reader(calendar, cp1252);
   const auto on_line = [&](std::string_view line) { reader.Line(line); };
   classlib::LineSplitter splitter;
@@ -476,7 +482,7 @@ void TvCalendar::LoadFromFile(const std::string& FileName) {
   InsertFromFile(FileName);
 }
 
-void TvCalendar::LoadFromStream(TStream& Stream) {
+void TvCalendar::LoadFromStream(classlib::TStream& Stream) {
   FvEvents->Clear();
   InsertFromStream(Stream);
 }
@@ -488,7 +494,7 @@ void TvCalendar::InsertFromFile(const std::string& FileName) {
   InsertFromStream(stream);
 }
 
-void TvCalendar::InsertFromStream(TStream& Stream) {
+void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
   const std::int64_t start = Stream.Position();
   // A small text gets a buffer of its own size (one byte more, to see the
   // end in one read); a large one, or one of unknown size, is read in chunks.

@@ -154,7 +154,7 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       if (value.type() != pugi::node_element) continue;
       const std::string_view text = ValueText(value);
       if (name == "id") {
-        FID = text;
+        FID = std::string(text);
       } else if (name == "dloffsetfrom") {
         FDayLight->SetOffsetFrom(XmlToInt(text));
       } else if (name == "dldtstart") {
@@ -164,7 +164,7 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       } else if (name == "dlname") {
         FDayLight->SetName(std::string(text));
       } else if (name == "dlurl" || (own_form && name == "url")) {
-        FURL = text;
+        FURL = std::string(text);
       } else if (name == "soffsetfrom") {
         FStandard->SetOffsetFrom(XmlToInt(text));
       } else if (name == "sdtstart") {

@@ -143,7 +143,7 @@ std::string TvCalendar::SaveToString() const {
   return out;
 }
 
-void TvCalendar::SaveToStream(TStream& Stream) const {
+void TvCalendar::SaveToStream(classlib::TStream& Stream) const {
   Stream.SetSize(0);
   Stream.SetPosition(0);
   Stream.WriteOwned(SaveToString());

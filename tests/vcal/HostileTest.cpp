@@ -17,6 +17,7 @@
 using namespace vcal;
 using classlib::EncodeDate;
 using classlib::EncodeTime;
+using classlib::TStringList;
 
 namespace {
 
