@@ -263,19 +263,22 @@ class TvCalendar : public classlib::TComponent {
   void SetVersion(std::string_view) noexcept {}
 
   // Reading. The load methods remove all events first; the insert methods
-  // append. Text that is not valid UTF-8 adds nothing and raises nothing.
-  // Errors: EFOpenError "Cannot open file "%s". %s" when the file cannot be
-  // opened; EConvertError for an impossible date in a DTSTART or DTEND value
-  // (events read before it stay). The calendar's vTimeZone keeps values that
-  // the text does not set.
+  // append. The stream is read from its position to its end and must be able
+  // to seek back there: the text is read as UTF-8 and, when a line is not
+  // valid UTF-8, read again as Windows-1252 (a UTF-16 byte-order mark makes
+  // it UTF-16). Errors: EFOpenError "Cannot open file "%s". %s" when the file
+  // cannot be opened; EReadError from the stream; EConvertError for an
+  // impossible date in a DTSTART or DTEND value (events read before it stay).
+  // The calendar's vTimeZone keeps values that the text does not set.
   void LoadFromFile(const std::string& FileName);
   void LoadFromStream(classlib::TStream& Stream);
   void InsertFromFile(const std::string& FileName);
   void InsertFromStream(classlib::TStream& Stream);
 
   // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
-  // every line. SaveToStream empties the stream and writes the whole text in
-  // one write (EWriteError on a short write). SaveToFile replaces the file
+  // every line. SaveToStream empties the stream and writes the whole text,
+  // writing on after a short write; EWriteError when the stream takes
+  // nothing more, or from the stream itself. SaveToFile replaces the file
   // only once the whole text is written (classlib::SaveFileAtomic); it throws
   // EFCreateError "Cannot create file "%s". %s" and leaves the file as it was.
   void SaveToFile(const std::string& FileName) const;

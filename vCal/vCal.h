@@ -1,13 +1,79 @@
-// The calendar component: a model of one calendar (events and a time zone),
-// its reader and writer for vCalendar text (1.0, and 2.0 ".ics" files that
-// share the syntax), and the XML form of a time zone.
+// vCal: a calendar component. It reads and writes vCalendar text (1.0, and
+// the iCalendar 2.0 ".ics" files that share its syntax) into a model of one
+// calendar, and carries the calendar's time zone as a small XML document.
 //
-//   vcal::TvCalendar cal(nullptr);
+//   vcal::TvCalendar cal(nullptr);            // owned by its creator
 //   cal.LoadFromFile("meeting.ics");
-//   if (cal.vEvents().Count() > 0) use(cal.vEvents()[0].Summary());
+//   for (int i = 0; i < cal.vEvents().Count(); ++i)
+//     use(cal.vEvents()[i].Summary(), cal.vEvents()[i].DTStart());
+//   cal.SaveToFile("copy.vcs");
 //
-// Text is UTF-8 in std::string. Errors are exceptions derived from
-// classlib::Exception whose what() is the message for the user.
+// This header gives all of it. What each header provides:
+//
+//   vCal/Types.h           the enumerations (TvEventStatus, TvEventClass, ...)
+//                          and TvEventCategories, a set held as a 16-bit mask
+//   vCal/Calendar.h        the model: TvCalendar > TvEventCollection > TvEvent,
+//                          TvTimeZone > TvTimeZoneOffset; reading, writing and
+//                          the time zone's XML form
+//   vCal/Codecs.h          free functions that turn one value between its text
+//                          form and a model type (TextToInt, VDateToDateTime,
+//                          DecodeQP, ValueOf, ...)
+//   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
+//   vCal/XmlError.h        EXmlParseError
+//   classlib/...           what the model is built on: TDateTime (days since
+//                          1899-12-30, the fraction the time of day), the
+//                          string list, byte streams, the error classes
+//
+// Text is UTF-8 in std::string. Dates are TDateTime values, as written in the
+// file: the zone a start or end was written in is kept beside it
+// (TvEvent::DTStartZone(): "UTC", a TZID, or empty), never applied.
+//
+// Ownership. A calendar owns its event collection and its time zone; the
+// collection owns its events; an event owns its Description and Resources
+// lists and its own copy of a time zone; a time zone owns its Standard and
+// Daylight observances. Owned parts are read by reference and live as long
+// as their owner. Writing one (SetvTimeZone, SetDescription, SetItems, ...)
+// copies into the owned object with Assign; it is never exchanged. Assign
+// copies only from an object of the same class and ignores any other source
+// or none. A calendar created with an owner component is destroyed by it.
+//
+// Errors are exceptions derived from classlib::Exception (a std::exception)
+// whose what() is the exact message. Every one an entry point can raise:
+//
+//   LoadFromFile, InsertFromFile   EFOpenError "Cannot open file "%s". %s"
+//                                  (full path, the system's reason)
+//   Load/Insert, file or stream    EConvertError "Invalid argument to date
+//                                  encode" / "... time encode" for an
+//                                  impossible date in DTSTART or DTEND (the
+//                                  events read before it stay); EReadError
+//                                  "Stream read error: %s" from the stream
+//   SaveToFile                     EFCreateError "Cannot create file "%s". %s"
+//                                  (the file is left as it was)
+//   SaveToStream                   EWriteError "Stream write error" when the
+//                                  stream takes no more bytes (a file stream:
+//                                  "Stream write error: %s")
+//   vEvents()[i], Items, SetItems  EArgumentOutOfRangeException "Argument out
+//                                  of range" for an index outside the events;
+//                                  Insert(i) likewise, after appending
+//   SetvEvents, Assign of lists    EConvertError "Cannot assign a %s to a %s"
+//                                  from anything but a collection (a string
+//                                  list), or none ("nil")
+//   TvTimeZone::LoadFromXml        EXmlParseError for text that is not XML;
+//                                  EConvertError "'%s' is not a valid integer
+//                                  value" or a date error for a bad value;
+//                                  EStringListError "List index out of bounds
+//                                  (0)" for an empty value element
+//   VDateToDateTime                the two date errors above
+//   TFileStringList::ReadLn        EStringListError "List index out of bounds
+//                                  (%d)" at the end of the list
+//
+// The reader reads a stream from its position to its end, and must be able
+// to seek back there: it reads the text once as UTF-8 and, when a line is not
+// valid UTF-8, reads it again as Windows-1252. A text starting with a UTF-16
+// byte-order mark is read as UTF-16. What it makes of the habits of real
+// calendar files (folded lines, blocks inside events, quoted-printable and
+// CHARSET values, descriptions over several lines) is listed in the README,
+// "What reading makes of real-world files".
 #pragma once
 
 #include "classlib/DateTime.h"
