@@ -64,6 +64,7 @@ std::string NotAValidInteger(std::string_view text);
 inline constexpr const char* kArgumentOutOfRange = "Argument out of range";
 inline constexpr const char* kInvalidDate = "Invalid argument to date encode";
 inline constexpr const char* kInvalidTime = "Invalid argument to time encode";
+inline constexpr const char* kDateBeyond9999 = "Cannot write a date after the year 9999";
 inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 }  // namespace msg

@@ -278,7 +278,9 @@ class TvCalendar : public classlib::TComponent {
   // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
   // every line. SaveToStream empties the stream and writes the whole text,
   // writing on after a short write; EWriteError when the stream takes
-  // nothing more, or from the stream itself. SaveToFile replaces the file
+  // nothing more, or from the stream itself. A date after the year 9999,
+  // which the text form cannot hold, throws EConvertError "Cannot write a
+  // date after the year 9999" before anything is written. SaveToFile replaces the file
   // only once the whole text is written (classlib::SaveFileAtomic); it throws
   // EFCreateError "Cannot create file "%s". %s" and leaves the file as it was.
   void SaveToFile(const std::string& FileName) const;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "classlib/DateTime.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
@@ -66,11 +68,20 @@ void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lin
   }
 }
 
+// A date as the reader can read it back. The text form has four digits for
+// the year, so a date after 9999-12-31 is refused rather than written in a
+// form that fails to load.
+void AppendDate(TDateTime value, std::string& out) {
+  if (const classlib::DateTimeParts p = classlib::DecodeDateTime(value); p.valid && p.year > 9999)
+    throw classlib::EConvertError(classlib::msg::kDateBeyond9999);
+  AppendVDate(value, out);
+}
+
 void WriteEvent(std::string& out, const TvEvent& e) {
   out.append("BEGIN:VEVENT\r\nDTSTART:");
-  AppendVDate(e.DTStart(), out);
+  AppendDate(e.DTStart(), out);
   out.append("\r\nDTEND:");
-  AppendVDate(e.DTEnd(), out);
+  AppendDate(e.DTEnd(), out);
   out.append("\r\nPRIORITY:");
   AppendInt(e.Priority(), out);
   out.append("\r\nSTATUS:").append(StatusToStr(e.Status()));
@@ -85,7 +96,7 @@ void WriteEvent(std::string& out, const TvEvent& e) {
   if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
   if (!e.AlarmMessage().empty() && e.AlarmTime() != 0) {
     out.append("DALARM:");
-    AppendVDate(e.AlarmTime(), out);
+    AppendDate(e.AlarmTime(), out);
     out.append(";PT5M;2;");
     AppendEncodedQP(e.AlarmMessage(), out);
     out.append(kCrLf);
@@ -144,9 +155,10 @@ std::string TvCalendar::SaveToString() const {
 }
 
 void TvCalendar::SaveToStream(classlib::TStream& Stream) const {
+  std::string text = SaveToString();  // a date it cannot write leaves the stream alone
   Stream.SetSize(0);
   Stream.SetPosition(0);
-  Stream.WriteOwned(SaveToString());
+  Stream.WriteOwned(std::move(text));
 }
 
 void TvCalendar::SaveToFile(const std::string& FileName) const {

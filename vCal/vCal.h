@@ -49,6 +49,8 @@
 //                                  "Stream read error: %s" from the stream
 //   SaveToFile                     EFCreateError "Cannot create file "%s". %s"
 //                                  (the file is left as it was)
+//   SaveToStream, SaveToFile       EConvertError "Cannot write a date after
+//                                  the year 9999" (nothing written)
 //   SaveToStream                   EWriteError "Stream write error" when the
 //                                  stream takes no more bytes (a file stream:
 //                                  "Stream write error: %s")

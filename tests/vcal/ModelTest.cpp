@@ -92,6 +92,76 @@ TEST(Model, OwnedObjectsAreWrittenByCopy) {
   EXPECT_EQ(e.vTimeZone().ID(), "Z");
 }
 
+// Every property of an event and of its time zone, so that a property left out
+// of Assign shows.
+TEST(Model, AssignCopiesEveryProperty) {
+  TvCalendar cal(nullptr);
+  TvEvent& s = cal.vEvents().Add();
+  s.SetAlarmMessage("alarm");
+  s.SetAlarmTime(3.25);
+  s.SetCategories({caTravel, caSickDay});
+  s.SetClassification(ecPrivate);
+  s.Description().Lines() = {"d1", "d2"};
+  s.SetDTEnd(5.5);
+  s.SetDTStart(4.5);
+  s.SetLocation("loc");
+  s.SetPriority(-7);
+  s.SetRecurrency("FREQ=DAILY");
+  s.Resources().Lines() = {"r"};
+  s.SetStatus(esDeclined);
+  s.SetSummary("sum");
+  s.SetTransp(etOther);
+  s.SetURL("url");
+  s.SetUID("uid");
+  s.SetDTStartZone("UTC");
+  s.SetDTEndZone("Europe/Oslo");
+  TvTimeZone& z = s.vTimeZone();
+  z.SetID("id");
+  z.SetURL("zurl");
+  for (TvTimeZoneOffset* o : {&z.Standard(), &z.Daylight()}) {
+    const int k = o == &z.Standard() ? 1 : 2;
+    o->SetOffsetFrom(10 * k);
+    o->SetOffsetTo(20 * k);
+    o->SetDTStart(30.5 * k);
+    o->SetName("name" + std::to_string(k));
+    o->SetRRule("rule" + std::to_string(k));
+  }
+
+  TvEvent& t = cal.vEvents().Add();
+  t.Assign(&s);
+  EXPECT_EQ(t.AlarmMessage(), "alarm");
+  EXPECT_EQ(t.AlarmTime(), 3.25);
+  EXPECT_EQ(t.Categories(), (TvEventCategories{caTravel, caSickDay}));
+  EXPECT_EQ(t.Classification(), ecPrivate);
+  EXPECT_EQ(t.Description().Lines(), (std::vector<std::string>{"d1", "d2"}));
+  EXPECT_EQ(t.DTEnd(), 5.5);
+  EXPECT_EQ(t.DTStart(), 4.5);
+  EXPECT_EQ(t.Location(), "loc");
+  EXPECT_EQ(t.Priority(), -7);
+  EXPECT_EQ(t.Recurrency(), "FREQ=DAILY");
+  EXPECT_EQ(t.Resources().Lines(), std::vector<std::string>{"r"});
+  EXPECT_EQ(t.Status(), esDeclined);
+  EXPECT_EQ(t.Summary(), "sum");
+  EXPECT_EQ(t.Transp(), etOther);
+  EXPECT_EQ(t.URL(), "url");
+  EXPECT_EQ(t.UID(), "uid");
+  EXPECT_EQ(t.DTStartZone(), "UTC");
+  EXPECT_EQ(t.DTEndZone(), "Europe/Oslo");
+  const TvTimeZone& tz = t.vTimeZone();
+  EXPECT_EQ(tz.ID(), "id");
+  EXPECT_EQ(tz.URL(), "zurl");
+  EXPECT_EQ(tz.Owner(), &cal);
+  for (const TvTimeZoneOffset* o : {&tz.Standard(), &tz.Daylight()}) {
+    const int k = o == &tz.Standard() ? 1 : 2;
+    SCOPED_TRACE(k);
+    EXPECT_EQ(o->OffsetFrom(), 10 * k);
+    EXPECT_EQ(o->OffsetTo(), 20 * k);
+    EXPECT_EQ(o->DTStart(), 30.5 * k);
+    EXPECT_EQ(o->Name(), "name" + std::to_string(k));
+    EXPECT_EQ(o->RRule(), "rule" + std::to_string(k));
+  }
+}
+
 TEST(Model, CollectionWriteInsertAndIndexErrors) {
   TvCalendar source(nullptr), target(nullptr);
   for (const char* s : {"a", "b", "c"}) source.vEvents().Add().SetSummary(s);
@@ -100,6 +170,11 @@ TEST(Model, CollectionWriteInsertAndIndexErrors) {
   ASSERT_EQ(target.vEvents().Count(), 3);
   EXPECT_EQ(target.vEvents()[2].Summary(), "c");
   EXPECT_EQ(target.vEvents()[0].vTimeZone().Owner(), &target);
+
+  // Inserting at the new event's own position leaves it at the end.
+  target.vEvents().Insert(3).SetSummary("last");
+  EXPECT_EQ(target.vEvents()[3].Summary(), "last");
+  target.vEvents().Delete(3);
 
   TvEvent& first = target.vEvents().Insert(0);
   first.SetSummary("new");

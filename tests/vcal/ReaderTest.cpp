@@ -223,6 +223,14 @@ TEST(Reader, FoldsSoftBreaksAndNestedBlocks) {
     EXPECT_EQ(First(cal).Summary(), c.summary);
     EXPECT_EQ(First(cal).Description().Lines(), c.description);
   }
+  // A soft break carries on into the next line even when that begins a new
+  // event: the new event's description starts with that line's text.
+  auto carried = Load("BEGIN:VEVENT\r\nDESCRIPTION:first=\r\nBEGIN:VEVENT\r\nSUMMARY:s\r\n");
+  ASSERT_EQ(carried->vEvents().Count(), 2);
+  EXPECT_EQ(carried->vEvents()[0].Description().Lines(), std::vector<std::string>{"first"});
+  EXPECT_EQ(carried->vEvents()[1].Description().Lines(), std::vector<std::string>{"BEGIN:VEVENT"});
+  EXPECT_EQ(carried->vEvents()[1].Summary(), "s");
+
   // The stray end and the unclosed alarm leave the next event alone.
   auto two = Load(InEvent({"BEGIN:VALARM"}) + InEvent({"SUMMARY:next"}));
   ASSERT_EQ(two->vEvents().Count(), 2);

@@ -69,6 +69,13 @@ TEST(TimeZoneXml, LoadMatchesByLocalNameWithCase) {
   EXPECT_EQ(z.Standard().OffsetTo(), -16);
   EXPECT_EQ(z.Daylight().Name(), "prefixed");
   EXPECT_EQ(z.Daylight().OffsetTo(), 2147483647);
+
+  // A value element whose first child is an element holds the empty text:
+  // fine for a text, not a number.
+  z.LoadFromXml("<r><vtimezone><id><b>bold</b>tail</id></vtimezone></r>");
+  EXPECT_EQ(z.ID(), "");
+  EXPECT_THROW_MSG(z.LoadFromXml("<r><vtimezone><soffsetto><b>1</b></soffsetto></vtimezone></r>"),
+                   classlib::EConvertError, "'' is not a valid integer value");
 }
 
 TEST(TimeZoneXml, IntegerTextIsStrict) {

@@ -246,3 +246,69 @@ TEST(Writer, ShortWriteIsAnError) {
   ShortStream full;
   EXPECT_THROW_MSG(cal.SaveToStream(full), classlib::EWriteError, "Stream write error");
 }
+
+// Every property set, so that a line missing, misplaced or swapped shows.
+TEST(Writer, FullyPopulatedEventByteForByte) {
+  TvCalendar cal(nullptr);
+  cal.SetProdID("-//Demo//EN");
+  cal.SetTimeZone("+01:00");
+  cal.SetvCalendarVersion(vv2);
+  TvEvent& e = cal.vEvents().Add();
+  e.SetDTStart(EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0));
+  e.SetDTEnd(EncodeDate(2013, 12, 10) + EncodeTime(10, 0, 5));
+  e.SetPriority(-2);
+  e.SetStatus(esDelegated);
+  e.SetClassification(ecConfidential);
+  e.SetSummary("Sum=mary");
+  e.SetTransp(etOther);
+  e.SetUID("uid-1");
+  e.SetURL("http://x/?a=b");
+  e.SetLocation("Room 1");
+  e.SetRecurrency("FREQ=WEEKLY");
+  e.SetAlarmMessage("Wake up");
+  e.SetAlarmTime(EncodeDate(2013, 12, 10) + EncodeTime(9, 25, 0));
+  e.SetCategories({caAppointment, caVacation});
+  e.Resources().Lines() = {"Projector", "Screen"};
+  e.Description().Lines() = {"One", "Two"};
+  EXPECT_EQ(Saved(cal),
+            "BEGIN:VCALENDAR\r\n"
+            "PRODID:-//Demo//EN\r\n"
+            "TZ:+01:00\r\n"
+            "VERSION:2.0\r\n"
+            "BEGIN:VEVENT\r\n"
+            "DTSTART:20131210T093000\r\n"
+            "DTEND:20131210T100005\r\n"
+            "PRIORITY:-2\r\n"
+            "STATUS:DELEGATED\r\n"
+            "CLASS:CONFIDENTIAL\r\n"
+            "SUMMARY:Sum=3Dmary\r\n"
+            "TRANSP:2\r\n"
+            "UID:uid-1\r\n"
+            "URL:http://x/?a=b\r\n"
+            "LOCATION:Room 1\r\n"
+            "RRULE:FREQ=WEEKLY\r\n"
+            "DALARM:20131210T092500;PT5M;2;Wake up\r\n"
+            "CATEGORIES:APPOINTMENT;VACATION\r\n"
+            "RESOURCES:Projector;Screen\r\n"
+            "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:One=0D=0A=\r\n"
+            " Two\r\n"
+            "END:VEVENT\r\n"
+            "END:VCALENDAR\r\n");
+}
+
+TEST(Writer, RefusesDatesItCannotReadBack) {
+  const TDateTime last = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999);
+  for (const auto set : {&TvEvent::SetDTStart, &TvEvent::SetDTEnd, &TvEvent::SetAlarmTime}) {
+    TvCalendar cal(nullptr);
+    TvEvent& e = cal.vEvents().Add();
+    e.SetAlarmMessage("a");
+    e.SetAlarmTime(1);
+    (e.*set)(last);
+    EXPECT_NO_THROW((void)cal.SaveToString());
+    (e.*set)(last + 1);
+    classlib::TMemoryStream stream("kept");
+    EXPECT_THROW_MSG(cal.SaveToStream(stream), classlib::EConvertError,
+                     "Cannot write a date after the year 9999");
+    EXPECT_EQ(stream.DataString(), "kept");
+  }
+}
