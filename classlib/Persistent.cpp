@@ -12,14 +12,14 @@ void TPersistent::Assign(const TPersistent* Source) {
 
 // --- TComponent ---
 
-TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
-  if (FOwner) FOwner->FComponents.push_back(this);
+TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
+  if (owner_) owner_->components_.push_back(this);
 }
 
 TComponent::~TComponent() {
-  while (!FComponents.empty()) delete FComponents.back();  // each removes itself
-  if (FOwner) {
-    auto& list = FOwner->FComponents;
+  while (!components_.empty()) delete components_.back();  // each removes itself
+  if (owner_) {
+    auto& list = owner_->components_;
     if (auto it = std::find(list.rbegin(), list.rend(), this); it != list.rend())
       list.erase(std::next(it).base());
   }
@@ -28,18 +28,18 @@ TComponent::~TComponent() {
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount())
     throw EArgumentOutOfRangeException(msg::kArgumentOutOfRange);
-  return FComponents[static_cast<std::size_t>(Index)];
+  return components_[static_cast<std::size_t>(Index)];
 }
 
 // --- TCollectionItem ---
 
-TCollectionItem::TCollectionItem(TCollection* Collection) : FCollection(Collection) {
-  if (FCollection) FCollection->FItems.push_back(this);
+TCollectionItem::TCollectionItem(TCollection* Collection) : collection_(Collection) {
+  if (collection_) collection_->items_.push_back(this);
 }
 
 TCollectionItem::~TCollectionItem() {
-  if (!FCollection) return;
-  auto& items = FCollection->FItems;
+  if (!collection_) return;
+  auto& items = collection_->items_;
   if (!items.empty() && items.back() == this) {  // the common case: freed from the end
     items.pop_back();
   } else if (auto it = std::find(items.begin(), items.end(), this); it != items.end()) {
@@ -48,14 +48,14 @@ TCollectionItem::~TCollectionItem() {
 }
 
 int TCollectionItem::Index() const noexcept {
-  if (!FCollection) return -1;
-  const auto& items = FCollection->FItems;
+  if (!collection_) return -1;
+  const auto& items = collection_->items_;
   return static_cast<int>(std::find(items.begin(), items.end(), this) - items.begin());
 }
 
 void TCollectionItem::SetIndex(int Value) {
-  if (!FCollection) return;
-  auto& items = FCollection->FItems;
+  if (!collection_) return;
+  auto& items = collection_->items_;
   const int from = Index();
   if (Value < 0 || Value >= static_cast<int>(items.size()))
     throw EArgumentOutOfRangeException(msg::kArgumentOutOfRange);
@@ -73,14 +73,14 @@ void TCollectionItem::SetIndex(int Value) {
 TCollection::~TCollection() { Clear(); }
 
 void TCollection::Clear() noexcept {
-  while (!FItems.empty()) delete FItems.back();  // each removes itself
+  while (!items_.empty()) delete items_.back();  // each removes itself
 }
 
 void TCollection::Delete(int Index) { delete &Item(Index); }
 
 TCollectionItem& TCollection::Item(int Index) const {
   if (Index < 0 || Index >= Count()) throw EArgumentOutOfRangeException(msg::kArgumentOutOfRange);
-  return *FItems[static_cast<std::size_t>(Index)];
+  return *items_[static_cast<std::size_t>(Index)];
 }
 
 void TCollection::Assign(const TPersistent* Source) {
@@ -91,7 +91,7 @@ void TCollection::Assign(const TPersistent* Source) {
   }
   if (source == this) return;  // clearing first would destroy the source
   Clear();
-  for (const TCollectionItem* item : source->FItems) NewItem().Assign(item);
+  for (const TCollectionItem* item : source->items_) NewItem().Assign(item);
 }
 
 }  // namespace classlib

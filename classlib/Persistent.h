@@ -32,14 +32,14 @@ class TComponent : public TPersistent {
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
 
-  [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
-  [[nodiscard]] int ComponentCount() const noexcept { return static_cast<int>(FComponents.size()); }
+  [[nodiscard]] TComponent* Owner() const noexcept { return owner_; }
+  [[nodiscard]] int ComponentCount() const noexcept { return static_cast<int>(components_.size()); }
   [[nodiscard]] TComponent* Components(int Index) const;
   [[nodiscard]] std::string ClassName() const override { return "TComponent"; }
 
  private:
-  TComponent* FOwner;
-  std::vector<TComponent*> FComponents;  // owned
+  TComponent* owner_;
+  std::vector<TComponent*> components_;  // owned
 };
 
 class TCollection;
@@ -51,7 +51,7 @@ class TCollectionItem : public TPersistent {
   explicit TCollectionItem(TCollection* Collection);
   ~TCollectionItem() override;
 
-  [[nodiscard]] TCollection* Collection() const noexcept { return FCollection; }
+  [[nodiscard]] TCollection* Collection() const noexcept { return collection_; }
   // Position in the collection, from 0 (-1 without a collection).
   [[nodiscard]] int Index() const noexcept;
   // Moves the item to another position; an index outside the collection
@@ -61,7 +61,7 @@ class TCollectionItem : public TPersistent {
 
  private:
   friend class TCollection;
-  TCollection* FCollection;
+  TCollection* collection_;
 };
 
 // An ordered list of items that it owns.
@@ -70,7 +70,7 @@ class TCollection : public TPersistent {
   TCollection() = default;
   ~TCollection() override;
 
-  [[nodiscard]] int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  [[nodiscard]] int Count() const noexcept { return static_cast<int>(items_.size()); }
   // Frees every item, the last one first.
   void Clear() noexcept;
   // Frees the item at Index; throws EArgumentOutOfRangeException outside the list.
@@ -90,12 +90,12 @@ class TCollection : public TPersistent {
   // Creates a new item of the collection's item class at the end.
   virtual TCollectionItem& NewItem() = 0;
   [[nodiscard]] TCollectionItem* ItemPtr(int Index) const noexcept {
-    return FItems[static_cast<std::size_t>(Index)];
+    return items_[static_cast<std::size_t>(Index)];
   }
 
  private:
   friend class TCollectionItem;
-  std::vector<TCollectionItem*> FItems;  // owned
+  std::vector<TCollectionItem*> items_;  // owned
 };
 
 }  // namespace classlib

@@ -64,9 +64,8 @@ class TMemoryStream final : public TStream {
 };
 
 enum TFileMode : std::uint8_t {
-  fmOpenRead,       // an existing file, read only
-  fmOpenReadWrite,  // an existing file, read and write
-  fmCreate,         // creates the file or empties it, read and write
+  fmOpenRead,  // an existing file, read only
+  fmCreate,    // creates the file or empties it, read and write
 };
 
 // A stream over an open file. Opening fails with EFOpenError "Cannot open file

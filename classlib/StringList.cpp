@@ -8,31 +8,31 @@
 namespace classlib {
 
 TStringList::TStringList(std::initializer_list<std::string_view> lines) {
-  FStrings.reserve(lines.size());
-  for (std::string_view l : lines) FStrings.emplace_back(l);
+  strings_.reserve(lines.size());
+  for (std::string_view l : lines) strings_.emplace_back(l);
 }
 
 const std::string& TStringList::Strings(int Index) const {
   if (Index < 0 || Index >= Count()) throw EStringListError(msg::ListIndexOutOfBounds(Index));
-  return FStrings[static_cast<std::size_t>(Index)];
+  return strings_[static_cast<std::size_t>(Index)];
 }
 
 void TStringList::SetStrings(int Index, std::string Value) {
   if (Index < 0 || Index >= Count()) throw EStringListError(msg::ListIndexOutOfBounds(Index));
-  FStrings[static_cast<std::size_t>(Index)] = std::move(Value);
+  strings_[static_cast<std::size_t>(Index)] = std::move(Value);
 }
 
 int TStringList::Add(std::string Value) {
-  FStrings.push_back(std::move(Value));
+  strings_.push_back(std::move(Value));
   return Count() - 1;
 }
 
 std::string TStringList::Text() const {
   std::size_t size = 0;
-  for (const auto& s : FStrings) size += s.size() + 2;
+  for (const auto& s : strings_) size += s.size() + 2;
   std::string out;
   out.reserve(size);
-  for (const auto& s : FStrings) out.append(s).append("\r\n");
+  for (const auto& s : strings_) out.append(s).append("\r\n");
   return out;
 }
 
@@ -43,10 +43,10 @@ void TStringList::LoadFromStream(TStream& Stream) {
 }
 
 void TStringList::LoadFromBytes(std::string_view Bytes) {
-  FStrings.clear();
+  strings_.clear();
   const std::string_view text = SkipUtf8Bom(Bytes);
   if (!IsValidUtf8(text)) return;
-  ForEachLine(text, [this](std::string_view line) { FStrings.emplace_back(line); });
+  ForEachLine(text, [this](std::string_view line) { strings_.emplace_back(line); });
 }
 
 void TStringList::Assign(const TPersistent* Source) {
@@ -55,7 +55,7 @@ void TStringList::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  if (source != this) FStrings = source->FStrings;
+  if (source != this) strings_ = source->strings_;
 }
 
 std::string_view SkipUtf8Bom(std::string_view bytes) noexcept {

@@ -16,7 +16,7 @@ class TStringList : public TPersistent {
   TStringList() = default;
   TStringList(std::initializer_list<std::string_view> lines);
 
-  [[nodiscard]] int Count() const noexcept { return static_cast<int>(FStrings.size()); }
+  [[nodiscard]] int Count() const noexcept { return static_cast<int>(strings_.size()); }
   // The line at Index; outside 0..Count()-1 throws EStringListError
   // "List index out of bounds (%d)".
   [[nodiscard]] const std::string& Strings(int Index) const;
@@ -25,8 +25,8 @@ class TStringList : public TPersistent {
   void SetStrings(int Index, std::string Value);
   // Appends a line; returns its index.
   int Add(std::string Value);
-  void Clear() noexcept { FStrings.clear(); }
-  [[nodiscard]] bool Empty() const noexcept { return FStrings.empty(); }
+  void Clear() noexcept { strings_.clear(); }
+  [[nodiscard]] bool Empty() const noexcept { return strings_.empty(); }
 
   // Every line followed by CR LF, the last one too; the empty list gives "".
   [[nodiscard]] std::string Text() const;
@@ -45,14 +45,14 @@ class TStringList : public TPersistent {
   void Assign(const TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TStringList"; }
 
-  bool operator==(const TStringList& Other) const { return FStrings == Other.FStrings; }
+  bool operator==(const TStringList& Other) const { return strings_ == Other.strings_; }
 
   // Direct access for code that builds or walks many lines.
-  [[nodiscard]] const std::vector<std::string>& Lines() const noexcept { return FStrings; }
-  [[nodiscard]] std::vector<std::string>& Lines() noexcept { return FStrings; }
+  [[nodiscard]] const std::vector<std::string>& Lines() const noexcept { return strings_; }
+  [[nodiscard]] std::vector<std::string>& Lines() noexcept { return strings_; }
 
  private:
-  std::vector<std::string> FStrings;
+  std::vector<std::string> strings_;
 };
 
 // Strips a leading UTF-8 byte-order mark.
