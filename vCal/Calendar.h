@@ -194,8 +194,8 @@ class TvEvent : public classlib::TCollectionItem {
   TDateTime FAlarmTime = 0;
   std::string FRecurrency;
   std::unique_ptr<TvTimeZone> FvTimeZone;
-  detail::SharedText FDTStartZone;
-  detail::SharedText FDTEndZone;
+  std::string FDTStartZone;
+  std::string FDTEndZone;
 };
 
 // The events of a calendar, in file order.

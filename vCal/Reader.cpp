@@ -2,6 +2,7 @@
 // Lines are cut from the stream in chunks, so memory stays in proportion to
 // the calendar built, not to the file.
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -42,12 +43,12 @@ std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size)
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view upper) noexcept {
-  if (a.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    if (c != upper[i]) return false;
-  }
+char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
 
@@ -145,6 +146,7 @@ class LineReader {
   std::string summary_;
   TvEvent* summary_event_ = nullptr;
   std::vector<std::string> nested_;  // blocks open inside the current event
+  std::string block_;                // the block a BEGIN or END line names
   bool version2_ = false;            // VERSION:2.0 seen: unfold as iCalendar 2.0
   bool soft_break_ = false;
   bool in_zone_ = false;
@@ -305,7 +307,11 @@ void LineReader::TimeZoneLine(std::string_view text) {
 // separate lines. With extend, the first piece extends the last line.
 void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
   for (;;) {
-    const std::size_t brk = text.find_first_of("\r\n");
+    // Most values hold no break: look for either one in a single pass.
+    const auto hit = std::find_if(text.begin(), text.end(),
+                                  [](char c) { return c == '\r' || c == '\n'; });
+    const std::size_t brk =
+        hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
     const std::string_view piece = text.substr(0, brk);
     if (extend && !lines.empty()) {
       lines.back().append(piece);
@@ -321,17 +327,24 @@ void AddDescription(std::vector<std::string>& lines, std::string_view text, bool
 // Lines between BEGIN:x and END:x inside an event (an alarm, say) belong to
 // that block and change nothing of the event; a stray END:x changes nothing.
 bool LineReader::InNestedBlock(std::string_view text) {
-  std::string name;
-  for (const char c : text)
-    if (c != ' ') name += c;
-  if (name.starts_with("BEGIN:")) {
-    nested_.push_back(name.substr(6));
+  // The block keyword with the spaces of the line left out.
+  const auto name_after = [text](std::string_view keyword, std::string& name) {
+    if (!StartsWithIgnoringSpaces(text, keyword)) return false;
+    name.clear();
+    std::size_t seen = 0;
+    for (const char c : text) {
+      if (c == ' ') continue;
+      if (seen++ >= keyword.size()) name += c;
+    }
+    return true;
+  };
+  if (name_after("BEGIN:", block_)) {
+    nested_.push_back(block_);
     return true;
   }
-  if (name.starts_with("END:")) {
-    const std::string_view block = std::string_view(name).substr(4);
+  if (name_after("END:", block_)) {
     for (auto it = nested_.rbegin(); it != nested_.rend(); ++it) {
-      if (EqualsIgnoringCase(block, *it)) {
+      if (EqualsIgnoringCase(block_, *it)) {
         nested_.erase(std::prev(it.base()), nested_.end());
         break;
       }
