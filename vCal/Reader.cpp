@@ -308,8 +308,8 @@ void LineReader::TimeZoneLine(std::string_view text) {
 void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
   for (;;) {
     // Most values hold no break: look for either one in a single pass.
-    const auto hit = std::find_if(text.begin(), text.end(),
-                                  [](char c) { return c == '\r' || c == '\n'; });
+    const auto hit =
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
     const std::size_t brk =
         hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
     const std::string_view piece = text.substr(0, brk);

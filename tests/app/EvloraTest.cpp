@@ -31,9 +31,9 @@ class Evlora : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(APP_TEST_DATA)) {
-      fs::copy(entry.path(), dir_ / entry.path().filename());
-    }
+    for (const auto& entry : fs::directory_iterator(TestData("")))
+      if (entry.is_regular_file()) fs::copy(entry.path(), dir_ / entry.path().filename());
+    fs::copy(ExampleFile("meeting.ics"), dir_ / "meeting.ics");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

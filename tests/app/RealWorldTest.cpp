@@ -82,8 +82,7 @@ const RealWorldFile kFiles[] = {
      "- Nächste Schritte\n"
      "\n"
      "Schöne Grüße, Jörg",
-     "Besprechungsraum Zugspitze, Hauptgebäude, München", "06/12/24 09:00:00",
-     "06/12/24 10:30:00"},
+     "Besprechungsraum Zugspitze, Hauptgebäude, München", "06/12/24 09:00:00", "06/12/24 10:30:00"},
     {"apple-calendar.ics", "Athletic Club – Real Madrid",
      "Entradas: Tribuna Este, fila 12\n"
      "Puerta 9 abre a las 19:30",
@@ -129,8 +128,8 @@ const RealWorldFile kFiles[] = {
      "Dial-in: 1-800-555-0199, code 4471#",
      "Conference Room 12A", "03/21/24 15:00:00", "03/21/24 16:00:00"},
     {"korganizer.vcs", "Lunch with the board and the new project leads",
-     "Remember to call Bob about the venue", "Restaurant Lofoten, Aker Brygge",
-     "01/16/24 13:00:00", "01/16/24 14:00:00"},
+     "Remember to call Bob about the venue", "Restaurant Lofoten, Aker Brygge", "01/16/24 13:00:00",
+     "01/16/24 14:00:00"},
     {"evolution.ics", "Release planning 3.12",
      "Agenda:\n"
      "* freeze date\n"
@@ -197,7 +196,8 @@ std::string ConverterOutput(const std::string& path) {
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
     const int status = ::pclose(pipe);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       out += "(exit code " + std::to_string(WEXITSTATUS(status)) + ")\n";
@@ -228,7 +228,8 @@ TEST_P(RealWorld, SheetShowsWhatTheFileSays) {
   }
   const std::string printed = ConverterOutput(path);
   if (printed != expected && printed != sheet) {
-    ADD_FAILURE() << "evlora prints for " << file.name << "\n" << printed << "instead of\n"
+    ADD_FAILURE() << "evlora prints for " << file.name << "\n"
+                  << printed << "instead of\n"
                   << expected;
   }
 }

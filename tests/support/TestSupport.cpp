@@ -33,3 +33,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string TestData(const std::string& name) {
   return std::string(EVLORA_TEST_DATA_DIR) + "/" + name;
 }
+
+std::string ExampleFile(const std::string& name) {
+  return std::string(EVLORA_EXAMPLES_DIR) + "/" + name;
+}

@@ -34,6 +34,9 @@ class TempDir {
 
 // The path of a file in tests/data.
 std::string TestData(const std::string& name);
+// The path of a sample calendar in examples/ (meeting.ics is the worked
+// example: one event with a Windows time zone).
+std::string ExampleFile(const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

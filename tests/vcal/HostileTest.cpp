@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "CalendarText.h"
 #include "TestSupport.h"
 #include "vCal/vCal.h"
 
@@ -26,34 +27,6 @@ std::string Repeat(std::string_view piece, std::size_t times) {
   s.reserve(piece.size() * times);
   for (std::size_t i = 0; i < times; ++i) s.append(piece);
   return s;
-}
-
-std::string InEvent(std::string_view lines) {
-  return "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n" + std::string(lines) +
-         "END:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-// ASCII text as UTF-16, either byte order, with or without byte-order mark.
-std::string Utf16(std::string_view ascii, bool little_endian, bool bom) {
-  std::string s;
-  if (bom) s = little_endian ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char c : ascii) {
-    if (little_endian) {
-      s += c;
-      s += '\0';
-    } else {
-      s += '\0';
-      s += c;
-    }
-  }
-  return s;
-}
-
-std::unique_ptr<TvCalendar> Load(std::string_view text) {
-  auto cal = std::make_unique<TvCalendar>(nullptr);
-  classlib::TMemoryStream stream(text);
-  cal->LoadFromStream(stream);
-  return cal;
 }
 
 const std::string kEventText = InEvent("SUMMARY:Board meeting\r\nLOCATION:Room 1\r\n");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CalendarText.h"
 #include "TestSupport.h"
 #include "vCal/vCal.h"
 
@@ -11,27 +12,13 @@ using classlib::EncodeTime;
 
 namespace {
 
-// The text wrapped in a calendar with one event, lines joined with CR LF.
-std::string InEvent(std::initializer_list<std::string> lines) {
-  std::string text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n";
-  for (const auto& l : lines) text += l + "\r\n";
-  return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-std::unique_ptr<TvCalendar> Load(const std::string& text) {
-  auto cal = std::make_unique<TvCalendar>(nullptr);
-  classlib::TMemoryStream stream(text);
-  cal->LoadFromStream(stream);
-  return cal;
-}
-
 const TvEvent& First(const std::unique_ptr<TvCalendar>& cal) { return cal->vEvents()[0]; }
 
 }  // namespace
 
 TEST(Reader, WorkedExample) {
   TvCalendar cal(nullptr);
-  cal.LoadFromFile(TestData("project-review.ics"));
+  cal.LoadFromFile(ExampleFile("meeting.ics"));
   ASSERT_EQ(cal.vEvents().Count(), 1);
   const TvEvent& e = cal.vEvents()[0];
   EXPECT_DOUBLE_EQ(e.DTStart(), EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0));
@@ -74,25 +61,17 @@ TEST(Reader, TextEncodings) {
   cal.LoadFromStream(at_end);
   EXPECT_EQ(cal.vEvents().Count(), 0);
 
-  const auto utf16 = [](std::string_view ascii, bool little_endian) {
-    std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
-    for (const char c : ascii) {
-      out += little_endian ? c : '\0';
-      out += little_endian ? '\0' : c;
-    }
-    return out;
-  };
   struct Case {
     const char* name;
     std::string text;
     std::string summary;
   } cases[] = {
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + InEvent({"SUMMARY:caf\xC3\xA9"}), "caf\xC3\xA9"},
-      {"UTF-16LE", utf16(InEvent({"SUMMARY:x"}), true), "x"},
-      {"UTF-16BE", utf16(InEvent({"SUMMARY:x"}), false), "x"},
+      {"UTF-16LE", Utf16(InEvent({"SUMMARY:x"}), true), "x"},
+      {"UTF-16BE", Utf16(InEvent({"SUMMARY:x"}), false), "x"},
       {"UTF-16LE, a character outside the BMP",
-       utf16("BEGIN:VEVENT\r\nSUMMARY:", true) + std::string("\x3D\xD8\x00\xDE", 4) +
-           utf16("\r\nEND:VEVENT\r\n", true).substr(2),
+       Utf16("BEGIN:VEVENT\r\nSUMMARY:", true) + std::string("\x3D\xD8\x00\xDE", 4) +
+           Utf16("\r\nEND:VEVENT\r\n", true).substr(2),
        "\xF0\x9F\x98\x80"},
       // Not valid UTF-8: every byte is a Windows-1252 character, the five
       // unassigned ones the C1 controls of the same number.
@@ -400,7 +379,7 @@ TEST(Reader, RecordsTheZoneEachTimeWasWrittenIn) {
   EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART:20200904T084500Z"}))).DTStart(),
                    EncodeDate(2020, 9, 4) + EncodeTime(8, 45, 0));
   // Observances keep their rule.
-  const auto cal = Load(ReadFile(TestData("project-review.ics")));
+  const auto cal = Load(ReadFile(ExampleFile("meeting.ics")));
   EXPECT_EQ(cal->vTimeZone().Standard().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
   EXPECT_EQ(First(cal).vTimeZone().Daylight().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3");
 }

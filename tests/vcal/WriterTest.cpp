@@ -166,7 +166,7 @@ TEST(Writer, DescriptionLinesNeverEndTheEvent) {
 
 TEST(Writer, RoundTripKeepsEverythingWritten) {
   TvCalendar cal(nullptr);
-  cal.LoadFromFile(TestData("project-review.ics"));
+  cal.LoadFromFile(ExampleFile("meeting.ics"));
   TvEvent& e = cal.vEvents().Add();
   e.SetSummary("Møte = viktig");
   e.Description().Lines() = {"first=", "second \xF0\x9F\x8E\x89", "third"};
