@@ -48,8 +48,8 @@ void TForm1::FormShow(classlib::TComponent*) {
     }
   }
 
-  // What an error that leaves the conversion ends with; the error report
-  // comes first unless quiet.
+  // An error that escapes the conversion ends the run with kExitFailed; outside
+  // quiet mode the error report is shown first.
   Application.ExitCode = kExitFailed;
   if (options.Quiet) {
     try {
