@@ -26,11 +26,19 @@ namespace detail {
 
 // A text that copies share instead of duplicating: every event keeps its own
 // copy of the calendar's time zone, so a copy must cost the same however long
-// the zone's texts are. Assigning a new text never changes other copies.
+// the zone's texts are. Assigning a new text never changes other copies. A
+// text equal to the one assigned last on the same thread is shared as well,
+// so that a calendar whose events name the same zone holds that name once.
 class SharedText {
  public:
   SharedText& operator=(std::string value) {
-    text_ = value.empty() ? nullptr : std::make_shared<const std::string>(std::move(value));
+    if (value.empty()) {
+      text_ = nullptr;
+      return *this;
+    }
+    thread_local std::shared_ptr<const std::string> last;
+    if (!last || *last != value) last = std::make_shared<const std::string>(std::move(value));
+    text_ = last;
     return *this;
   }
   operator const std::string&() const noexcept { return text_ ? *text_ : Empty(); }
@@ -194,8 +202,8 @@ class TvEvent : public classlib::TCollectionItem {
   TDateTime FAlarmTime = 0;
   std::string FRecurrency;
   std::unique_ptr<TvTimeZone> FvTimeZone;
-  std::string FDTStartZone;
-  std::string FDTEndZone;
+  detail::SharedText FDTStartZone;
+  detail::SharedText FDTEndZone;
 };
 
 // The events of a calendar, in file order.
