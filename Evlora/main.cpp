@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   }
   std::setlocale(LC_TIME, "");  // the user's date and time formats
 
+  // Destroying Application shuts the window module down, before main returns.
   gui::TApplication Application(argc, argv);
   Application.Initialize();
   Application.MainFormOnTaskBar = true;

@@ -26,8 +26,10 @@ bool HasDisplay() noexcept;
 // Message boxes as one line each on `err`; a form's text on `out`.
 std::unique_ptr<TBackend> MakeConsoleBackend(std::ostream& out, std::ostream& err);
 
-// The Qt window module, loaded with dlopen on first use. Returns nullptr (and
-// says why on standard error) when the module cannot be loaded.
+// The Qt window module, loaded with dlopen on first use, after the display is
+// opened once to see that it can be. Returns nullptr (and says why in one line
+// on standard error) when no display can be opened or the module cannot be
+// loaded. The backend's destructor shuts Qt down; argc must outlive it.
 std::unique_ptr<TBackend> LoadQtBackend(int& argc, char** argv);
 
 }  // namespace gui

@@ -99,10 +99,12 @@ class TApplication {
   TBackend& Backend();
 
   std::vector<std::string> FParams;
-  std::unique_ptr<TBackend> FBackend;
-  std::vector<std::unique_ptr<TForm>> FForms;
+  // The Qt backend keeps a reference to FArgc until it is destroyed, so FArgc
+  // is declared first and outlives it.
   int FArgc = 0;
   char** FArgv = nullptr;
+  std::unique_ptr<TBackend> FBackend;
+  std::vector<std::unique_ptr<TForm>> FForms;
 };
 
 // The text the standard error report shows for an error message.

@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-#define EVLORA_QT_ABI_VERSION 1
+#define EVLORA_QT_ABI_VERSION 2
 #define EVLORA_QT_ENTRY "evlora_qt_module"
 
 enum { EVLORA_BOLD = 1, EVLORA_ITALIC = 2, EVLORA_UNDERLINE = 4, EVLORA_STRIKEOUT = 8 };
@@ -56,14 +56,21 @@ typedef struct EvloraForm {
 
 typedef struct EvloraQtModule {
   int abi_version;
+  /* Creates the application object. argc and argv reach it and must stay valid
+     until stop(); platforms, unless NULL, is the list of Qt platforms to try
+     (separated by ';', as QT_QPA_PLATFORM takes it). */
+  void (*start)(int* argc, char** argv, const char* platforms);
   /* A modal message box with one OK button. */
   void (*message_box)(const char* caption, const char* text, int error_icon);
   /* Shows the window and returns when the user has closed it. */
   void (*show_form)(const EvloraForm* form);
+  /* Destroys the application object; the caller does this before main
+     returns, so that nothing of Qt is left for the exit handlers. */
+  void (*stop)(void);
 } EvloraQtModule;
 
-/* The entry point; argc and argv reach QApplication (created on first use). */
-typedef const EvloraQtModule* (*EvloraQtEntry)(int* argc, char** argv);
+/* The entry point: the module's function table; starts nothing. */
+typedef const EvloraQtModule* (*EvloraQtEntry)(void);
 
 #ifdef __cplusplus
 }

@@ -1,47 +1,46 @@
-// The window module's entry point: a QApplication created on first use, modal
-// message boxes, and the main window run until the user closes it.
+// The window module's entry point: the application object between start and
+// stop, modal message boxes, and the main window run until the user closes it.
 #include <QApplication>
 #include <QMessageBox>
-#include <memory>
 
 #include "gui/QtAbi.h"
 #include "gui/qt/QtWindow.h"
 
 namespace {
 
-int* g_argc = nullptr;
-char** g_argv = nullptr;
+// Owned from start to stop. A plain pointer on purpose: a static owner would
+// destroy the application in the exit handlers, after main's argc is gone and
+// while Qt's own globals are being torn down.
+QApplication* g_app = nullptr;
 
-QApplication& App() {
-  static std::unique_ptr<QApplication> app;
-  if (!app) {
-    app = std::make_unique<QApplication>(*g_argc, g_argv);
-    QApplication::setWindowIcon(gui::qt::AppIcon());
-  }
-  return *app;
+void Start(int* argc, char** argv, const char* platforms) {
+  if (g_app) return;
+  if (platforms) qputenv("QT_QPA_PLATFORM", platforms);
+  g_app = new QApplication(*argc, argv);
+  QApplication::setWindowIcon(gui::qt::AppIcon());
+}
+
+void Stop() {
+  delete g_app;
+  g_app = nullptr;
 }
 
 void MessageBox(const char* caption, const char* text, int error_icon) {
-  App();
   QMessageBox box(error_icon ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
   box.exec();
 }
 
 void ShowForm(const EvloraForm* form) {
-  QApplication& app = App();
   gui::qt::TQtForm window(*form);
   window.show();
-  app.exec();
+  QApplication::exec();
 }
 
-const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION, &MessageBox, &ShowForm};
+const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION, &Start, &MessageBox, &ShowForm, &Stop};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const EvloraQtModule* evlora_qt_module(
-    int* argc, char** argv) {
-  g_argc = argc;
-  g_argv = argv;
+extern "C" __attribute__((visibility("default"))) const EvloraQtModule* evlora_qt_module() {
   return &kModule;
 }

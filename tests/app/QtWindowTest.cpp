@@ -85,7 +85,9 @@ TEST_F(QtWindow, ShowsTheSheetWithBoldLabels) {
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  // GoogleTest takes its flags out of argv before the application, which
+  // keeps argc and argv for its lifetime, sees them.
   ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,426 @@
+// Runs the built evlora executable on a real X server (Xvfb) under a window
+// manager (twm) and closes each of its windows as a user does, through the
+// window manager's close request (WM_DELETE_WINDOW); then checks the exit
+// code and that the process ended on its own, without a crash. Also runs it
+// where the named display cannot be opened.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+extern char** environ;
+
+namespace {
+
+// Generous: a loaded two-core machine runs the sanitizer build of Qt slowly.
+constexpr auto kStartTimeout = 60s;
+constexpr auto kWindowTimeout = 90s;
+
+// A child process, ended and reaped when this object goes, and also when the
+// test process dies (parent-death signal), so no server is left behind.
+class TChild {
+ public:
+  TChild(std::vector<std::string> argv, std::vector<std::string> env, const std::string& dir = ".",
+         const std::string& out = "/dev/null", const std::string& err = "/dev/null",
+         int keep_fd = -1) {
+    std::vector<char*> args, envp;
+    for (std::string& a : argv) args.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::dup2(::open("/dev/null", O_RDONLY), 0);
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keep_fd) ::close(fd);
+      }
+      ::execvpe(args[0], args.data(), envp.data());
+      ::_exit(127);
+    }
+  }
+  ~TChild() {
+    if (status_ || pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    if (!Wait(5s)) {
+      ::kill(pid_, SIGKILL);
+      Wait(60s);
+    }
+  }
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+
+  [[nodiscard]] pid_t Pid() const { return pid_; }
+
+  // The wait status once the process has ended, waiting up to `timeout`.
+  std::optional<int> Wait(Clock::duration timeout = 0s) {
+    const auto deadline = Clock::now() + timeout;
+    while (!status_) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else if (Clock::now() >= deadline) {
+        break;
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+std::string Describe(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+// The test's environment without any display or Qt platform setting, in the
+// locale `locale`.
+std::vector<std::string> CleanEnvironment(const std::string& locale = "C.UTF-8") {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v = *e;
+    if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_") || v.starts_with("QT_") ||
+        v.starts_with("XDG_") || v.starts_with("LC_") || v.starts_with("LANG")) {
+      continue;
+    }
+    env.emplace_back(v);
+  }
+  env.push_back("LC_ALL=" + locale);
+  return env;
+}
+
+// A client connection to the test's X server, to find evlora's windows and
+// ask them to close.
+class TXClient {
+ public:
+  explicit TXClient(const std::string& display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {}
+  ~TXClient() { xcb_disconnect(connection_); }
+  TXClient(const TXClient&) = delete;
+  TXClient& operator=(const TXClient&) = delete;
+
+  [[nodiscard]] bool Ok() const { return xcb_connection_has_error(connection_) == 0; }
+
+  // Whether a window manager has taken over the root window.
+  bool HasWindowManager() {
+    auto* reply = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, Root()), nullptr);
+    const bool managed =
+        reply && (reply->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+    std::free(reply);
+    return managed;
+  }
+
+  // The client windows of process `pid` that the window manager shows.
+  std::vector<xcb_window_t> ShownWindows(pid_t pid) {
+    std::vector<xcb_window_t> found;
+    Collect(Root(), pid, 0, found);
+    return found;
+  }
+
+  std::string Title(xcb_window_t window) {
+    return Property(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"));
+  }
+
+  // What the window manager sends when the user clicks the close button.
+  void Close(xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+  }
+
+ private:
+  xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root; }
+
+  xcb_atom_t Atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+
+  std::string Property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, name, type, 0, 1024), nullptr);
+    std::string value;
+    if (reply) {
+      value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                   xcb_get_property_value_length(reply));  // in bytes
+    }
+    std::free(reply);
+    return value;
+  }
+
+  std::optional<std::uint32_t> Cardinal(xcb_window_t window, const char* name, xcb_atom_t type) {
+    const std::string value = Property(window, Atom(name), type);
+    if (value.size() < 4) return std::nullopt;
+    std::uint32_t n;
+    std::memcpy(&n, value.data(), 4);
+    return n;
+  }
+
+  // Frames of the window manager hold the clients, so two levels suffice;
+  // a third covers managers that nest deeper.
+  void Collect(xcb_window_t parent, pid_t pid, int depth, std::vector<xcb_window_t>& found) {
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    for (int i = 0; i < count; ++i) {
+      const xcb_window_t w = children[i];
+      constexpr std::uint32_t kNormalState = 1;
+      if (Cardinal(w, "_NET_WM_PID", XCB_ATOM_CARDINAL) == static_cast<std::uint32_t>(pid) &&
+          Cardinal(w, "WM_STATE", Atom("WM_STATE")) == kNormalState && Viewable(w)) {
+        found.push_back(w);
+      } else if (depth < 2) {
+        Collect(w, pid, depth + 1, found);
+      }
+    }
+    std::free(tree);
+  }
+
+  bool Viewable(xcb_window_t window) {
+    auto* reply = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+  }
+
+  xcb_connection_t* connection_;
+};
+
+// One Xvfb with twm for the suite; the server picks a free display number
+// itself (-displayfd), so parallel runs never collide.
+class Desktop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    server_ = std::make_unique<TChild>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp", "-fp", "built-ins"},
+        CleanEnvironment(), ".", "/dev/null", "/dev/null", pipe_fds[1]);
+    ::close(pipe_fds[1]);
+    std::string number;
+    pollfd reader{pipe_fds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + kStartTimeout;
+    char c = 0;
+    while (Clock::now() < deadline && ::poll(&reader, 1, 100) >= 0) {
+      if (!(reader.revents & (POLLIN | POLLHUP))) continue;
+      if (::read(pipe_fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(pipe_fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start (installed by scripts/setup)";
+    display_ = ":" + number;
+
+    std::vector<std::string> env = CleanEnvironment("C");  // as the built-in fonts are
+    env.push_back("DISPLAY=" + display_);
+    manager_ = std::make_unique<TChild>(
+        std::vector<std::string>{"twm", "-f", EVLORA_DESKTOP_DIR "/twmrc"}, env);
+    TXClient x(display_);
+    ASSERT_TRUE(x.Ok()) << display_;
+    const auto wm_deadline = Clock::now() + kStartTimeout;
+    while (!x.HasWindowManager() && !manager_->Wait() && Clock::now() < wm_deadline) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(x.HasWindowManager()) << "twm did not start (installed by scripts/setup)";
+    ready_ = true;
+  }
+
+  void SetUp() override { ASSERT_TRUE(ready_) << "no X server with a window manager"; }
+
+  static void TearDownTestSuite() {
+    ready_ = false;
+    manager_.reset();
+    server_.reset();
+  }
+
+  struct Result {
+    std::string status;
+    std::vector<std::string> titles;  // of the windows closed, in order
+    std::string err;
+  };
+
+  // Runs evlora in the source folder on the test's display and closes each
+  // window it shows once the window manager has mapped it.
+  Result RunAndClose(const std::vector<std::string>& args,
+                     const std::vector<std::string>& extra_env = {}) {
+    std::vector<std::string> argv{EVLORA_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = CleanEnvironment();
+    env.push_back("DISPLAY=" + display_);
+    env.push_back("XDG_RUNTIME_DIR=" + runtime_.path());
+    env.emplace_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" EVLORA_DESKTOP_DIR
+                     "/lsan.supp");
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    const std::string err = runtime_ / "stderr";
+    TChild evlora(argv, env, EVLORA_SOURCE_DIR, "/dev/null", err);
+
+    Result result;
+    TXClient x(display_);
+    std::set<xcb_window_t> closed;
+    const auto deadline = Clock::now() + kWindowTimeout;
+    std::optional<int> status;
+    while (!(status = evlora.Wait()) && Clock::now() < deadline) {
+      for (const xcb_window_t w : x.ShownWindows(evlora.Pid())) {
+        if (!closed.insert(w).second) continue;
+        result.titles.push_back(x.Title(w));
+        x.Close(w);
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    result.status = status ? Describe(*status) : "still running after every window was closed";
+    result.err = ReadFile(err);
+    return result;
+  }
+
+  static inline std::unique_ptr<TChild> server_, manager_;
+  static inline std::string display_;
+  static inline bool ready_ = false;
+  TempDir runtime_;
+};
+
+// Each way a windowed run ends: the windows shown, in order, and the code the
+// process ends with once the last one is closed.
+TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
+  const char* const kMain = "Quorvik Evlora";
+  const char* const kBox = "evlora";  // message boxes carry the program's name
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::vector<std::string> titles;
+    int code;
+  } cases[] = {
+      {{"examples/meeting.ics"}, {}, {kMain}, 0},
+      {{}, {}, {kMain}, 0},                                       // the usage text
+      {{"-From:missing.ics"}, {}, {kBox}, 1},                     // the message box
+      {{"-From:tests/data/bad-date.ics"}, {}, {kBox, kMain}, 4},  // error report, then usage
+      // A stale Wayland display beside a working X display: X is used.
+      {{"examples/meeting.ics"},
+       {"WAYLAND_DISPLAY=evlora-no-such-display", "XDG_SESSION_TYPE=wayland"},
+       {kMain},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + ::testing::PrintToString(c.env));
+    const Result r = RunAndClose(c.args, c.env);
+    EXPECT_EQ(r.status, "exit code " + std::to_string(c.code)) << r.err;
+    EXPECT_EQ(r.titles, c.titles);
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+  }
+}
+
+// A quiet conversion opens no display and loads neither Qt nor the X client
+// library, even with a working display named.
+TEST_F(Desktop, QuietConversionLeavesTheDisplayAlone) {
+  std::vector<std::string> env = CleanEnvironment();
+  env.push_back("DISPLAY=" + display_);
+  env.emplace_back("LD_DEBUG=files");
+  const std::string err = runtime_ / "stderr";
+  TChild evlora(
+      {EVLORA_EXE, "-From:examples/meeting.ics", "-To:" + (runtime_ / "out.rtf"), "-Quiet:Yes"},
+      env, EVLORA_SOURCE_DIR, "/dev/null", err);
+  const std::optional<int> status = evlora.Wait(kWindowTimeout);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(Describe(*status), "exit code 0");
+  const std::string trace = ReadFile(err);
+  EXPECT_NE(trace.find("calling init"), std::string::npos) << "no loader trace";
+  for (const char* library : {"libxcb", "Qt6", "evlora-qt"}) {
+    EXPECT_EQ(trace.find(library), std::string::npos) << library << " in\n" << trace;
+  }
+  EXPECT_TRUE(fs::exists(runtime_ / "out.rtf"));
+}
+
+// Where no named display can be opened, the window's text and the messages go
+// to the console after one line that names the display.
+TEST(NoDisplay, AStaleDisplayFallsBackToTheConsole) {
+  // No server answers here: display numbers are taken from 0 upwards.
+  const std::string x = ":4711";
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string err;
+    int code;
+  } cases[] = {
+      {{"examples/meeting.ics"},
+       {"DISPLAY=" + x},
+       "evlora: cannot open X display \"" + x + "\", using the console\n",
+       0},
+      {{"examples/meeting.ics"},
+       {"WAYLAND_DISPLAY=evlora-no-such-display", "XDG_RUNTIME_DIR=" + dir.path()},
+       "evlora: cannot open Wayland display \"evlora-no-such-display\", using the console\n",
+       0},
+      {{"examples/meeting.ics"},
+       {"DISPLAY=" + x, "WAYLAND_DISPLAY=/nonexistent/wayland-0"},
+       "evlora: cannot open X display \"" + x +
+           "\" or Wayland display \"/nonexistent/wayland-0\", using the console\n",
+       0},
+      {{"examples/meeting.ics"},
+       {"QT_QPA_PLATFORM=xcb"},
+       "evlora: cannot open X display (DISPLAY is not set), using the console\n",
+       0},
+      {{"-From:missing.ics"},
+       {"DISPLAY=" + x},
+       "evlora: cannot open X display \"" + x +
+           "\", using the console\nCan't find inputfile: missing.ics\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.env));
+    std::vector<std::string> argv{EVLORA_EXE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = CleanEnvironment();
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    TChild evlora(argv, env, EVLORA_SOURCE_DIR, dir / "stdout", dir / "stderr");
+    const std::optional<int> status = evlora.Wait(kWindowTimeout);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(Describe(*status), "exit code " + std::to_string(c.code));
+    EXPECT_EQ(ReadFile(dir / "stderr"), c.err);
+    EXPECT_TRUE(
+        ReadFile(dir / "stdout").starts_with(c.code == 0 ? "Tittel: Project review\n" : ""));
+  }
+}
+
+}  // namespace
