@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
 
   // Destroying Application shuts the window module down, before main returns.
   gui::TApplication Application(argc, argv);
-  Application.Initialize();
   Application.MainFormOnTaskBar = true;
   Application.CreateForm<evlora::TForm1>();
   return Application.Run();

@@ -9,11 +9,11 @@
 namespace evlora {
 
 TForm1::TForm1(gui::TApplication& Application, TDateFormats formats)
-    : gui::TForm(Application), FDateFormats(std::move(formats)) {
+    : gui::TForm(Application), date_formats_(std::move(formats)) {
   Caption = kCaption;
   ClientWidth = 687;
   ClientHeight = 348;
-  BorderStyle = gui::bsSizeable;
+  Sizeable = true;
   Font = {"Tahoma", 8};
 
   RichEdit1 = new gui::TRichEdit(this);
@@ -26,7 +26,7 @@ TForm1::TForm1(gui::TApplication& Application, TDateFormats formats)
   RichEdit1->ReadOnly = false;
   RichEdit1->WordWrap = true;
   RichEdit1->PlainText = false;
-  RichEdit1->ScrollBars = gui::ssNone;
+  RichEdit1->ScrollBars = false;
   for (const std::string& line : UsageLines()) RichEdit1->Lines().Add(line);
   InsertControl(RichEdit1);
 
@@ -73,7 +73,7 @@ void TForm1::Convert(const std::string& input, const TRunOptions& options) {
   if (vCalendar1->vEvents().Count() == 0) {
     Stop(kExitBadInput, NoEventsInFile(input), options.Quiet);
   }
-  RenderEventSheet(*RichEdit1, vCalendar1->vEvents()[0], FDateFormats, options.NoCredit);
+  RenderEventSheet(*RichEdit1, vCalendar1->vEvents()[0], date_formats_, options.NoCredit);
   if (!options.OutputPath.empty()) SaveSheet(options);
 }
 

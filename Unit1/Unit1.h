@@ -39,7 +39,7 @@ class TForm1 : public gui::TForm {
   // Shows `message` unless quiet, then ends the process with `code`.
   [[noreturn]] void Stop(int code, const std::string& message, bool quiet);
 
-  TDateFormats FDateFormats;
+  TDateFormats date_formats_;
 };
 
 }  // namespace evlora

@@ -8,8 +8,8 @@ namespace gui {
 
 TForm::TForm(TApplication& App) : classlib::TComponent(nullptr), Application(App) {}
 
-TApplication::TApplication(int argc, char** argv) : FArgc(argc), FArgv(argv) {
-  for (int i = 1; i < argc; ++i) FParams.emplace_back(argv[i]);
+TApplication::TApplication(int argc, char** argv) : argc_(argc), argv_(argv) {
+  for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   const std::string_view name = argc > 0 && argv[0] ? argv[0] : "";
   const std::size_t slash = name.rfind('/');
   Title = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
@@ -17,14 +17,14 @@ TApplication::TApplication(int argc, char** argv) : FArgc(argc), FArgv(argv) {
 
 TApplication::TApplication(std::vector<std::string> Params, std::string AppTitle,
                            std::unique_ptr<TBackend> Backend)
-    : Title(std::move(AppTitle)), FParams(std::move(Params)), FBackend(std::move(Backend)) {}
+    : Title(std::move(AppTitle)), params_(std::move(Params)), backend_(std::move(Backend)) {}
 
 TApplication::~TApplication() = default;
 
 TBackend& TApplication::Backend() {
-  if (!FBackend && HasDisplay()) FBackend = LoadQtBackend(FArgc, FArgv);
-  if (!FBackend) FBackend = MakeConsoleBackend(std::cout, std::cerr);
-  return *FBackend;
+  if (!backend_ && HasDisplay()) backend_ = LoadQtBackend(argc_, argv_);
+  if (!backend_) backend_ = MakeConsoleBackend(std::cout, std::cerr);
+  return *backend_;
 }
 
 int TApplication::Run() {

@@ -18,8 +18,6 @@ namespace gui {
 class TApplication;
 class TBackend;
 
-enum TBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
-
 class TForm : public classlib::TComponent {
  public:
   explicit TForm(TApplication& Application);
@@ -29,18 +27,18 @@ class TForm : public classlib::TComponent {
   std::string Caption;
   int ClientWidth = 0;
   int ClientHeight = 0;
-  TBorderStyle BorderStyle = bsSizeable;
+  bool Sizeable = true;  // the user can resize the window
   TFont Font;
   // Called with the form as Sender before the window first becomes visible.
   std::function<void(classlib::TComponent* Sender)> OnShow;
 
   // The rich-text controls placed on the form, in tab order (owned as
   // components of the form).
-  [[nodiscard]] const std::vector<TRichEdit*>& Controls() const noexcept { return FControls; }
-  void InsertControl(TRichEdit* Control) { FControls.push_back(Control); }
+  [[nodiscard]] const std::vector<TRichEdit*>& Controls() const noexcept { return controls_; }
+  void InsertControl(TRichEdit* Control) { controls_.push_back(Control); }
 
  private:
-  std::vector<TRichEdit*> FControls;
+  std::vector<TRichEdit*> controls_;
 };
 
 // Thrown by TApplication::Halt to end the process with a code; it is no
@@ -62,7 +60,6 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  void Initialize() {}
   // Whether the main window gets its own taskbar button.
   bool MainFormOnTaskBar = false;
   // Caption of message boxes; defaults to the executable's file name.
@@ -75,17 +72,17 @@ class TApplication {
   TFormClass& CreateForm(Args&&... args) {
     auto form = std::make_unique<TFormClass>(*this, std::forward<Args>(args)...);
     TFormClass& ref = *form;
-    FForms.push_back(std::move(form));
+    forms_.push_back(std::move(form));
     return ref;
   }
-  [[nodiscard]] TForm* MainForm() const { return FForms.empty() ? nullptr : FForms[0].get(); }
+  [[nodiscard]] TForm* MainForm() const { return forms_.empty() ? nullptr : forms_[0].get(); }
 
   // Runs the main form's OnShow, then shows the window until it is closed.
   // Returns the exit code: Halt's, or ExitCode.
   int Run();
 
   // Parameters after the program's name.
-  [[nodiscard]] const std::vector<std::string>& Params() const noexcept { return FParams; }
+  [[nodiscard]] const std::vector<std::string>& Params() const noexcept { return params_; }
 
   // A modal message box: Text, one OK button, no icon, Title as caption.
   void MessageBox(std::string_view Text);
@@ -98,13 +95,13 @@ class TApplication {
  private:
   TBackend& Backend();
 
-  std::vector<std::string> FParams;
-  // The Qt backend keeps a reference to FArgc until it is destroyed, so FArgc
+  std::vector<std::string> params_;
+  // The Qt backend keeps a reference to argc_ until it is destroyed, so argc_
   // is declared first and outlives it.
-  int FArgc = 0;
-  char** FArgv = nullptr;
-  std::unique_ptr<TBackend> FBackend;
-  std::vector<std::unique_ptr<TForm>> FForms;
+  int argc_ = 0;
+  char** argv_ = nullptr;
+  std::unique_ptr<TBackend> backend_;
+  std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 // The text the standard error report shows for an error message.

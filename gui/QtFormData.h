@@ -28,11 +28,11 @@ struct TQtFormData {
       }
       controls.push_back({control->Left, control->Top, control->Width, control->Height,
                           control->Anchors, control->Font.Name.c_str(), control->Font.Size,
-                          control->ReadOnly, control->WordWrap, control->ScrollBars, ps.data(),
-                          static_cast<int>(ps.size())});
+                          control->ReadOnly, control->WordWrap, control->ScrollBars ? 3 : 0,
+                          ps.data(), static_cast<int>(ps.size())});
     }
     form = {Form.Caption.c_str(),   Form.ClientWidth,
-            Form.ClientHeight,      Form.BorderStyle == bsSizeable,
+            Form.ClientHeight,      Form.Sizeable,
             Form.Font.Name.c_str(), Form.Font.Size,
             controls.data(),        static_cast<int>(controls.size())};
   }

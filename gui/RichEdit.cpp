@@ -75,81 +75,81 @@ void TRichEdit::SetFont(TFont Value) {
 }
 
 void TRichEdit::Clear() {
-  FParagraphs.assign(1, TParagraph{{}, DefaultAttributes()});
-  FSelStart = 0;
-  FSelAttributes = DefaultAttributes();
+  paragraphs_.assign(1, TParagraph{{}, DefaultAttributes()});
+  sel_start_ = 0;
+  sel_attributes_ = DefaultAttributes();
 }
 
 int TRichEdit::GetTextLen() const {
-  int n = static_cast<int>(FParagraphs.size()) - 1;
-  for (const TParagraph& paragraph : FParagraphs) n += Units(paragraph);
+  int n = static_cast<int>(paragraphs_.size()) - 1;
+  for (const TParagraph& paragraph : paragraphs_) n += Units(paragraph);
   return n;
 }
 
 TTextAttributes TRichEdit::AttributesBefore(std::size_t Paragraph, int Offset) const {
   if (Offset == 0) {
-    if (Paragraph > 0) return FParagraphs[Paragraph - 1].Break;
-    const auto& runs = FParagraphs[0].Runs;
-    return runs.empty() ? FParagraphs[0].Break : runs.front().Attributes;
+    if (Paragraph > 0) return paragraphs_[Paragraph - 1].Break;
+    const auto& runs = paragraphs_[0].Runs;
+    return runs.empty() ? paragraphs_[0].Break : runs.front().Attributes;
   }
-  for (const TTextRun& run : FParagraphs[Paragraph].Runs) {
+  for (const TTextRun& run : paragraphs_[Paragraph].Runs) {
     Offset -= Units(run.Text);
     if (Offset <= 0) return run.Attributes;
   }
-  return FParagraphs[Paragraph].Break;
+  return paragraphs_[Paragraph].Break;
 }
 
 void TRichEdit::SetSelStart(int Value) {
-  FSelStart = std::clamp(Value, 0, GetTextLen());
-  int offset = FSelStart;
+  sel_start_ = std::clamp(Value, 0, GetTextLen());
+  int offset = sel_start_;
   std::size_t p = 0;
-  while (offset > Units(FParagraphs[p])) offset -= Units(FParagraphs[p++]) + 1;
-  FSelAttributes = AttributesBefore(p, offset);
+  while (offset > Units(paragraphs_[p])) offset -= Units(paragraphs_[p++]) + 1;
+  sel_attributes_ = AttributesBefore(p, offset);
 }
 
 void TRichEdit::SetSelText(std::string_view Text) {
-  int offset = FSelStart;
+  int offset = sel_start_;
   std::size_t p = 0;
-  while (offset > Units(FParagraphs[p])) offset -= Units(FParagraphs[p++]) + 1;
+  while (offset > Units(paragraphs_[p])) offset -= Units(paragraphs_[p++]) + 1;
 
   std::vector<TTextRun> before, after;
-  SplitRuns(FParagraphs[p].Runs, offset, before, after);
-  const TTextAttributes old_break = FParagraphs[p].Break;
+  SplitRuns(paragraphs_[p].Runs, offset, before, after);
+  const TTextAttributes old_break = paragraphs_[p].Break;
   const std::vector<std::string_view> pieces = SplitAtBreaks(Text);
 
   std::vector<TParagraph> inserted(pieces.size());
   inserted.front().Runs = std::move(before);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    AppendRun(inserted[i].Runs, pieces[i], FSelAttributes);
-    inserted[i].Break = FSelAttributes;
+    AppendRun(inserted[i].Runs, pieces[i], sel_attributes_);
+    inserted[i].Break = sel_attributes_;
   }
   for (TTextRun& run : after) AppendRun(inserted.back().Runs, run.Text, run.Attributes);
   inserted.back().Break = old_break;
 
-  FParagraphs.erase(FParagraphs.begin() + static_cast<std::ptrdiff_t>(p));
-  FParagraphs.insert(FParagraphs.begin() + static_cast<std::ptrdiff_t>(p), inserted.begin(),
+  paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p));
+  paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p), inserted.begin(),
                      inserted.end());
-  FSelStart += static_cast<int>(pieces.size()) - 1;
-  for (std::string_view piece : pieces) FSelStart += Units(piece);
+  sel_start_ += static_cast<int>(pieces.size()) - 1;
+  for (std::string_view piece : pieces) sel_start_ += Units(piece);
 }
 
 int TRichEditLines::Count() const {
-  const auto& paragraphs = FOwner.Paragraphs();
+  const auto& paragraphs = owner_.Paragraphs();
   const bool last_empty = paragraphs.back().Runs.empty();
   return static_cast<int>(paragraphs.size()) - (last_empty ? 1 : 0);
 }
 
 std::string TRichEditLines::Strings(int Index) const {
   if (Index < 0 || Index >= Count()) return {};
-  return FOwner.Paragraphs()[static_cast<std::size_t>(Index)].Text();
+  return owner_.Paragraphs()[static_cast<std::size_t>(Index)].Text();
 }
 
 void TRichEditLines::Add(std::string_view S) {
-  FOwner.SetSelStart(FOwner.GetTextLen());
-  if (!FOwner.Paragraphs().back().Runs.empty()) FOwner.SetSelText("\r\n");
+  owner_.SetSelStart(owner_.GetTextLen());
+  if (!owner_.Paragraphs().back().Runs.empty()) owner_.SetSelText("\r\n");
   std::string text(S);
   text += "\r\n";
-  FOwner.SetSelText(text);
+  owner_.SetSelText(text);
 }
 
 std::string TRichEditLines::Text() const {
@@ -159,7 +159,7 @@ std::string TRichEditLines::Text() const {
 }
 
 void TRichEditLines::SaveToFile(const std::string& FileName) const {
-  classlib::SaveFileAtomic(FileName, WriteRtf(FOwner.Paragraphs(), FOwner.Font.Name));
+  classlib::SaveFileAtomic(FileName, WriteRtf(owner_.Paragraphs(), owner_.Font.Name));
 }
 
 }  // namespace gui

@@ -43,14 +43,13 @@ struct TParagraph {
 
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = std::uint8_t;
-enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TRichEdit;
 
 // The control's content as lines, one per paragraph.
 class TRichEditLines {
  public:
-  explicit TRichEditLines(TRichEdit& Owner) : FOwner(Owner) {}
+  explicit TRichEditLines(TRichEdit& Owner) : owner_(Owner) {}
 
   // Paragraphs, not counting an empty last one.
   [[nodiscard]] int Count() const;
@@ -67,7 +66,7 @@ class TRichEditLines {
   void SaveToFile(const std::string& FileName) const;
 
  private:
-  TRichEdit& FOwner;
+  TRichEdit& owner_;
 };
 
 class TRichEdit : public classlib::TComponent {
@@ -80,7 +79,7 @@ class TRichEdit : public classlib::TComponent {
   // Design-time settings, read by the backends.
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TAnchors Anchors = akLeft | akTop;
-  TScrollStyle ScrollBars = ssNone;
+  bool ScrollBars = false;  // both scroll bars as needed, or none
   bool ReadOnly = false;
   bool WordWrap = true;
   bool PlainText = false;
@@ -92,29 +91,29 @@ class TRichEdit : public classlib::TComponent {
   void Clear();
   // Characters in the text, counted in UTF-16 units; a paragraph break is one.
   [[nodiscard]] int GetTextLen() const;
-  [[nodiscard]] int SelStart() const noexcept { return FSelStart; }
+  [[nodiscard]] int SelStart() const noexcept { return sel_start_; }
   // Puts the caret at Value (clamped to the text); the insertion attributes
   // become those of the character before it.
   void SetSelStart(int Value);
   // The attributes that the next insertion at the caret carries.
-  [[nodiscard]] TTextAttributes& SelAttributes() noexcept { return FSelAttributes; }
+  [[nodiscard]] TTextAttributes& SelAttributes() noexcept { return sel_attributes_; }
   // Inserts Text at the caret with SelAttributes; CR LF, CR and LF become
   // paragraph breaks. The caret ends behind the inserted text.
   void SetSelText(std::string_view Text);
 
-  [[nodiscard]] TRichEditLines& Lines() noexcept { return FLines; }
-  [[nodiscard]] const TRichEditLines& Lines() const noexcept { return FLines; }
+  [[nodiscard]] TRichEditLines& Lines() noexcept { return lines_; }
+  [[nodiscard]] const TRichEditLines& Lines() const noexcept { return lines_; }
   // The content; never empty (an empty control holds one empty paragraph).
-  [[nodiscard]] const std::vector<TParagraph>& Paragraphs() const noexcept { return FParagraphs; }
+  [[nodiscard]] const std::vector<TParagraph>& Paragraphs() const noexcept { return paragraphs_; }
 
  private:
   [[nodiscard]] TTextAttributes DefaultAttributes() const { return {Font.Size, 0}; }
   [[nodiscard]] TTextAttributes AttributesBefore(std::size_t Paragraph, int Offset) const;
 
-  std::vector<TParagraph> FParagraphs;
-  int FSelStart = 0;
-  TTextAttributes FSelAttributes;
-  TRichEditLines FLines{*this};
+  std::vector<TParagraph> paragraphs_;
+  int sel_start_ = 0;
+  TTextAttributes sel_attributes_;
+  TRichEditLines lines_{*this};
 };
 
 }  // namespace gui
