@@ -205,6 +205,14 @@ std::optional<TYearlyRule> ParseYearlyRule(std::string_view text) {
       return EachItem(value, ',', Collect(rule.MonthDays, MonthDayItem));
     }
     if (EqualsUpper(key, "BYDAY")) return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
+    const std::pair<std::string_view, std::optional<int>&> times[] = {
+        {"BYHOUR", rule.Hour}, {"BYMINUTE", rule.Minute}, {"BYSECOND", rule.Second}};
+    for (const auto& [name, field] : times) {
+      if (EqualsUpper(key, name)) {
+        field = Number(value, 0, name == "BYHOUR" ? 23 : 59);
+        return field.has_value();
+      }
+    }
     return EqualsUpper(key, "WKST");
   });
   if (!parsed || !yearly) return std::nullopt;
@@ -214,7 +222,14 @@ std::optional<TYearlyRule> ParseYearlyRule(std::string_view text) {
 std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start,
                                      std::int32_t offset_from, int first, int last) {
   const std::int64_t start_day = FloorDiv(start, kDayMs);
-  const std::int64_t time_of_day = start - start_day * kDayMs;
+  const std::int64_t start_time = start - start_day * kDayMs;
+  const std::int64_t time_of_day =
+      ((rule.Hour.value_or(static_cast<int>(start_time / 3'600'000)) * 60 +
+        rule.Minute.value_or(static_cast<int>(start_time / 60'000 % 60))) *
+           60 +
+       rule.Second.value_or(static_cast<int>(start_time / 1000 % 60))) *
+          std::int64_t{1000} +
+      start_time % 1000;
   const year_month_day start_date{sys_days{days{start_day}}};
   const int start_year = static_cast<int>(start_date.year());
   std::vector<std::int64_t> onsets;

@@ -35,10 +35,14 @@ struct TYearlyRule {
   std::vector<int> Months;                    // 1..12
   std::vector<std::pair<int, int>> Weekdays;  // ordinal (0: every), weekday 0 = Sunday
   std::vector<int> MonthDays;                 // 1..31, or -1..-31 from the month's end
+  // The time of day of each onset, where the rule names it (BYHOUR,
+  // BYMINUTE, BYSECOND with one value each); else the start's.
+  std::optional<int> Hour, Minute, Second;
 };
 
-// nullopt for a rule that is not yearly or has a part other than INTERVAL,
-// COUNT, UNTIL, BYMONTH, BYDAY, BYMONTHDAY and WKST, or a malformed value.
+// nullopt for a rule that is not yearly, has a part other than INTERVAL,
+// COUNT, UNTIL, BYMONTH, BYDAY, BYMONTHDAY, BYHOUR, BYMINUTE, BYSECOND and
+// WKST, more than one hour, minute or second, or a malformed value.
 std::optional<TYearlyRule> ParseYearlyRule(std::string_view text);
 
 // The onsets `rule` gives in the years first..last, in order, for a rule that
