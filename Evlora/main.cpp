@@ -1,6 +1,5 @@
 // evlora: converts the first event of a vCalendar file into an RTF event
 // sheet and shows it; see the usage text (evlora --help).
-#include <clocale>
 #include <cstring>
 #include <iostream>
 
@@ -9,15 +8,13 @@
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    for (const std::string& line : evlora::UsageLines()) std::cout << line << '\n';
+    for (const std::string& line : evlora::HelpLines()) std::cout << line << '\n';
     return evlora::kExitOk;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "evlora " EVLORA_VERSION "\n";
     return evlora::kExitOk;
   }
-  std::setlocale(LC_TIME, "");  // the user's date and time formats
-
   // Destroying Application shuts the window module down, before main returns.
   gui::TApplication Application(argc, argv);
   Application.MainFormOnTaskBar = true;

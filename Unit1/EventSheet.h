@@ -1,11 +1,11 @@
 // The event sheet: the first event of a calendar rendered into the rich-text
-// control, with its dates in the user's short date and long time formats.
+// control, with its dates in the user's formats at the reader's local time.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "classlib/DateTime.h"
+#include "Unit1/DateText.h"
 
 namespace gui {
 class TRichEdit;
@@ -15,20 +15,6 @@ class TvEvent;
 }
 
 namespace evlora {
-
-// strftime formats for the dates on the sheet.
-struct TDateFormats {
-  std::string ShortDate = "%d.%m.%Y";
-  std::string LongTime = "%H:%M:%S";
-};
-
-// The C library's formats for LC_TIME as the process's locale has it
-// (D_FMT and T_FMT), without any time-zone field.
-TDateFormats LocaleDateFormats();
-
-// The short date, and when the time of day is not exactly midnight one space
-// and the long time. A value that cannot be taken apart gives "".
-std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats);
 
 // A description line as the sheet shows it, trimmed, with its text escapes
 // resolved in one pass from left to right: backslash-n (either case) becomes
@@ -45,7 +31,8 @@ std::string PrepareInline(std::string_view text);
 // every description line as a paragraph of its own after two spaces (one
 // such paragraph when there is none), "Hvor: ", "Start: ", "Slutt: " in 13
 // points with bold labels, and unless no_credit the 8-point credit line.
+// Start and end are shown in the local time zone unless local_time is false.
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool no_credit);
+                      bool no_credit, bool local_time = true);
 
 }  // namespace evlora

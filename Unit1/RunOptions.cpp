@@ -22,11 +22,14 @@ std::string Value(std::string_view p, std::string_view name, int count) {
   return std::string(classlib::Utf16Copy(p, static_cast<long long>(name.size()) + 1, count));
 }
 
-bool IsYes(std::string_view p, std::string_view name) {
+// Whether the first three characters of the value, upper-cased, are `word`.
+bool ValueIs(std::string_view p, std::string_view name, std::string_view word) {
   std::string value = Value(p, name, 3);
   for (char& c : value) c = UpperAscii(c);
-  return value == "YES";
+  return value == word;
 }
+
+bool IsYes(std::string_view p, std::string_view name) { return ValueIs(p, name, "YES"); }
 
 }  // namespace
 
@@ -39,6 +42,7 @@ TRunOptions ParseOptions(const std::vector<std::string>& params) {
     if (HasOption(p, "-OVERWRITE:") && IsYes(p, "-OVERWRITE:")) options.OverWrite = true;
     if (HasOption(p, "-NOCREDIT:") && IsYes(p, "-NOCREDIT:")) options.NoCredit = true;
     if (HasOption(p, "-QUIET:") && IsYes(p, "-QUIET:")) options.Quiet = true;
+    if (HasOption(p, "-LOCALTIME:") && ValueIs(p, "-LOCALTIME:", "NO")) options.LocalTime = false;
     options.Joined += ' ';
     options.Joined += p;
   }

@@ -28,6 +28,14 @@ const std::array<std::string, 17>& UsageLines() {
   return lines;
 }
 
+std::vector<std::string> HelpLines() {
+  std::vector<std::string> lines(UsageLines().begin(), UsageLines().end());
+  lines.insert(lines.begin() + 8,
+               "-LocalTime: Yes - Default, show start and end in this machine's time zone, "
+               "No - Show them as written in the file");
+  return lines;
+}
+
 std::string CantFindInputFile(std::string_view path) {
   return "Can't find inputfile: " + std::string(path);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace evlora {
 
@@ -14,6 +15,9 @@ inline constexpr std::string_view kCaption = "Quorvik Evlora";
 
 // The seventeen lines of the usage text.
 const std::array<std::string, 17>& UsageLines();
+
+// What --help prints: the usage text with the options the window leaves out.
+std::vector<std::string> HelpLines();
 
 // Exit codes: 0 on success, after the window was closed, and without
 // parameters; one code for each kind of failure.

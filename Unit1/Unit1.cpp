@@ -73,7 +73,8 @@ void TForm1::Convert(const std::string& input, const TRunOptions& options) {
   if (vCalendar1->vEvents().Count() == 0) {
     Stop(kExitBadInput, NoEventsInFile(input), options.Quiet);
   }
-  RenderEventSheet(*RichEdit1, vCalendar1->vEvents()[0], date_formats_, options.NoCredit);
+  RenderEventSheet(*RichEdit1, vCalendar1->vEvents()[0], date_formats_, options.NoCredit,
+                   options.LocalTime);
   if (!options.OutputPath.empty()) SaveSheet(options);
 }
 

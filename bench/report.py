@@ -96,6 +96,16 @@ if q:
     r = q["evlora"] / q["empty"]
     row("3 quiet conversion / empty process (%.1f ms / %.1f ms)"
         % (q["evlora"] * 1e3, q["empty"] * 1e3), "%.2f" % r, "<= 1.5", r <= 1.5)
+    # What each kind of input adds; the nb_NO pair runs with its own empty process.
+    ql = medians("quiet_locale.json")
+    for target, name, runs in (("nb_NO dates (generated table)", "evlora_nb", ql),
+                               ("UTC times (C library's local zone)", "evlora_utc", q),
+                               ("times in a named zone (date/tz module)", "evlora_zone", q)):
+        r = runs[name] / runs["empty"]
+        row("3   the same with %s (%.1f ms)" % (target, runs[name] * 1e3), "%.2f" % r,
+            "<= 1.5", r <= 1.5)
+    r = q["icu_date"] / q["empty"]
+    row("  ICU formatting one date / empty (for reference)", "%.2f" % r, "-")
     qt = int(open(os.path.join(res, "qt_libs.txt")).read().strip() or 0)
     row("3 Qt libraries loaded by a quiet conversion", str(qt), "0", qt == 0)
     b = medians("batch.json")["batch"]

@@ -1,9 +1,10 @@
 # Run by CPack on the staged files, before the packages are built.
 
 # The evlora package's dependencies, from its binaries (dpkg-shlibdeps): the
-# libraries of the programs in bin/ become Depends, those of every other
-# binary (the Qt window module) only Recommends, since the program loads the
-# module, and Qt with it, only when it shows a window.
+# libraries of the programs in bin/ and of the time-zone module (date/tz,
+# loaded for every file whose times name a zone) become Depends, those of the
+# Qt window module only Recommends, since the program loads the module, and
+# Qt with it, only when it shows a window. date/tz reads tzdata's zoneinfo.
 set(stage "${CPACK_TEMPORARY_DIRECTORY}/evlora")
 if(IS_DIRECTORY "${stage}")
   set(programs "")
@@ -15,7 +16,7 @@ if(IS_DIRECTORY "${stage}")
     endif()
     file(READ "${file}" magic LIMIT 4 HEX)
     if(magic STREQUAL "7f454c46")
-      if(file MATCHES "/bin/[^/]+$")
+      if(file MATCHES "/bin/[^/]+$" OR file MATCHES "/evlora-tz\\.so$")
         list(APPEND programs "${file}")
       else()
         list(APPEND modules "${file}")
@@ -41,6 +42,7 @@ if(IS_DIRECTORY "${stage}")
       set(CPACK_DEBIAN_EVLORA_PACKAGE_${upper} "${CMAKE_MATCH_1}")
     endif()
   endforeach()
+  string(APPEND CPACK_DEBIAN_EVLORA_PACKAGE_DEPENDS ", tzdata")
 endif()
 
 # The packaged vcal.pc names its prefix instead of finding it from its own

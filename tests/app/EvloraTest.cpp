@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,19 +38,26 @@ class Evlora : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs evlora in the test's folder with the locale C.UTF-8 and no display;
-  // `extra_env` adds variables.
+  // Runs evlora in the test's folder with no display, the locale C.UTF-8 and
+  // TZ=Europe/Oslo; `extra_env` adds variables or replaces those two.
   Result Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string_view v = *e;
       if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") ||
-          v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("LC_") || v.starts_with("LANG")) {
+          v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("LC_") || v.starts_with("LANG") ||
+          v.starts_with("TZ=")) {
         continue;
       }
       env.emplace_back(v);
     }
-    env.emplace_back("LC_ALL=C.UTF-8");
+    for (const std::string v : {"LC_ALL=C.UTF-8", "TZ=Europe/Oslo"}) {
+      const std::string name = v.substr(0, v.find('=') + 1);
+      if (std::none_of(extra_env.begin(), extra_env.end(),
+                       [&](const std::string& e) { return e.starts_with(name); })) {
+        env.push_back(v);
+      }
+    }
     env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> argv{const_cast<char*>(EVLORA_EXE)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -82,6 +90,12 @@ class Evlora : public ::testing::Test {
 std::string Usage() {
   std::string text;
   for (const std::string& line : evlora::UsageLines()) text += line + "\n";
+  return text;
+}
+
+std::string Help() {
+  std::string text;
+  for (const std::string& line : evlora::HelpLines()) text += line + "\n";
   return text;
 }
 
@@ -227,7 +241,7 @@ TEST_F(Evlora, BareFileNameAndUsage) {
       {{"my ", " meeting.ics"}, Usage(), 2},        // two blanks name no file
       {{"meeting.ics", "-Quiet:Yes"}, Usage(), 2},  // options join the name
       {{"-From:meeting.ics", "-From:"}, Usage(), 2},
-      {{"--help"}, Usage(), 0},
+      {{"--help"}, Help(), 0},
       {{"--version"}, "evlora 1.0.0\n", 0},
   };
   for (const Case& c : cases) {
@@ -257,6 +271,125 @@ TEST_F(Evlora, QuietConversionLoadsNoQt) {
   EXPECT_EQ(r.err.find("Qt6"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("evlora-qt"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "out.rtf"));
+}
+
+// The sheet's start line for a calendar of one event, run as a user would.
+class EvloraTimes : public Evlora {
+ protected:
+  std::string StartLine(const std::string& event_lines, const std::vector<std::string>& env,
+                        const std::string& zone_block = "",
+                        const std::vector<std::string>& options = {}) {
+    WriteFile(dir_ / "times.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + zone_block +
+                                      "BEGIN:VEVENT\r\n" + event_lines +
+                                      "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    std::vector<std::string> args = {"-From:times.ics", "-NoCredit:Yes"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Result r = Run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::size_t start = r.out.find("Start: ");
+    return start == std::string::npos ? r.out
+                                      : r.out.substr(start, r.out.find('\n', start) - start);
+  }
+};
+
+// Start and end in the reader's zone, whichever way the file names the zone
+// they were written in; shown as written where it names none that is known.
+TEST_F(EvloraTimes, ShowsTimesAtTheReadersHour) {
+  const std::string us_eastern =
+      "BEGIN:VTIMEZONE\r\nTZID:Custom Eastern\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+      "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+      "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+  struct Case {
+    const char* line;
+    const char* tz;
+    const char* start;
+    std::string zone_block = "";
+  } cases[] = {
+      {"DTSTART:20200904T084500Z", "Europe/Oslo", "09/04/20 10:45:00"},
+      {"DTSTART:20240101T120000Z", "Europe/Oslo", "01/01/24 13:00:00"},
+      {"DTSTART;TZID=Europe/London:20241023T150000", "Europe/Oslo", "10/23/24 16:00:00"},
+      {"DTSTART;TZID=/softwarestudio.org/Tzfile/America/Chicago:20240115T090000", "Europe/Oslo",
+       "01/15/24 16:00:00"},
+      {"DTSTART;TZID=\"W. Europe Standard Time\":20131210T093000", "Europe/Oslo",
+       "12/10/13 09:30:00"},
+      {"DTSTART;TZID=\"W. Europe Standard Time\":20131210T093000", "Europe/London",
+       "12/10/13 08:30:00"},
+      // The file's own zone, on both sides of its daylight-saving switches.
+      {"DTSTART;TZID=Custom Eastern:20240305T090000", "UTC", "03/05/24 14:00:00", us_eastern},
+      {"DTSTART;TZID=Custom Eastern:20240320T090000", "UTC", "03/20/24 13:00:00", us_eastern},
+      {"DTSTART;TZID=Custom Eastern:20241101T090000", "UTC", "11/01/24 13:00:00", us_eastern},
+      {"DTSTART;TZID=Custom Eastern:20241104T090000", "UTC", "11/04/24 14:00:00", us_eastern},
+      {"DTSTART;TZID=Custom Eastern:20241104T090000", "UTC", "11/04/24 09:00:00"},  // no block
+      {"DTSTART;TZID=\"(GMT+01.00) Amsterdam\":20241104T090000", "UTC", "11/04/24 09:00:00"},
+      {"DTSTART:20241104T090000", "UTC", "11/04/24 09:00:00"},
+      {"DTSTART;VALUE=DATE:20241104", "America/New_York", "11/04/24"},
+      {"DTSTART:20241103T230000Z", "Europe/Oslo", "11/04/24"},  // local midnight: the date only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " in " + c.tz);
+    EXPECT_EQ(StartLine(c.line, {std::string("TZ=") + c.tz}, c.zone_block),
+              std::string("Start: ") + c.start);
+  }
+}
+
+TEST_F(EvloraTimes, LocalTimeNoShowsTimesAsWritten) {
+  const std::string event = "DTSTART:20240101T120000Z\r\nDTEND:20240101T130000Z";
+  EXPECT_EQ(StartLine(event, {}, "", {"-LocalTime:No"}), "Start: 01/01/24 12:00:00");
+  EXPECT_EQ(StartLine(event, {}, "", {"-localtime:no", "-LocalTime:Yes"}),
+            "Start: 01/01/24 12:00:00");
+  EXPECT_EQ(StartLine(event, {}, "", {"-LocalTime:Nope"}), "Start: 01/01/24 13:00:00");
+  const Result r = Run({"-From:times.ics", "-LocalTime:NO", "-NoCredit:Yes"});
+  EXPECT_TRUE(r.out.ends_with("Start: 01/01/24 12:00:00\nSlutt: 01/01/24 13:00:00\n")) << r.out;
+}
+
+// The locale's CLDR formats, chosen by LC_ALL, LC_TIME, LANG in that order,
+// without any glibc locale installed.
+TEST_F(EvloraTimes, DatesFollowTheUsersLocale) {
+  const std::string event = "DTSTART:20131210T093000";
+  struct Case {
+    std::vector<std::string> env;
+    const char* start;
+  } cases[] = {
+      {{"LC_ALL=nb_NO.UTF-8"}, "10.12.2013 09:30:00"},
+      {{"LC_ALL=de_DE.UTF-8"}, "10.12.13 09:30:00"},
+      {{"LC_ALL=en_US.UTF-8"}, "12/10/13 9:30:00 AM"},
+      {{"LC_ALL=en_GB.UTF-8"}, "10/12/2013 09:30:00"},
+      {{"LC_ALL=C"}, "12/10/13 09:30:00"},
+      {{"LC_ALL=", "LC_TIME=nb_NO.UTF-8", "LANG=en_US.UTF-8"}, "10.12.2013 09:30:00"},
+      {{"LC_ALL=", "LANG=en_GB.UTF-8"}, "10/12/2013 09:30:00"},
+      {{"LC_ALL=POSIX", "LANG=nb_NO.UTF-8"}, "12/10/13 09:30:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.env));
+    EXPECT_EQ(StartLine(event, c.env), std::string("Start: ") + c.start);
+  }
+}
+
+// What a quiet conversion loads beyond the program: nothing for floating and
+// UTC times in any locale, the time-zone module for a named zone, never ICU.
+TEST_F(Evlora, QuietConversionLoadsZoneDataOnlyForNamedZones) {
+  struct Case {
+    const char* line;
+    const char* locale;
+    bool zone_module;
+  } cases[] = {
+      {"DTSTART:20131210T093000", "LC_ALL=C", false},
+      {"DTSTART:20131210T093000Z", "LC_ALL=nb_NO.UTF-8", false},
+      {"DTSTART;TZID=Europe/London:20131210T093000", "LC_ALL=en_US.UTF-8", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFile(dir_ / "zone.ics", std::string("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n") + c.line +
+                                     "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Result r = Run({"-From:zone.ics", "-To:zone.rtf", "-Quiet:Yes", "-OverWrite:Yes"},
+                         {"LD_DEBUG=files", c.locale});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("calling init"), std::string::npos) << "no loader trace";
+    EXPECT_EQ(r.err.find("evlora-tz.so") != std::string::npos, c.zone_module) << r.err;
+    EXPECT_EQ(r.err.find("libicu"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

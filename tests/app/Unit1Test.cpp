@@ -38,6 +38,11 @@ TEST(ParseOptions, FollowsTheOptionTable) {
       {{"-To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"},
        {"", std::string(199, 'x'), false, false, false,
         " -To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"}},
+      // Local times stay on unless "No" switches them off, for good.
+      {{"-localtime:nO", "-LocalTime:Yes"},
+       {"", "", false, false, false, " -localtime:nO -LocalTime:Yes", false}},
+      {{"-LocalTime:Nope", "-LocalTime:", "-LocalTime: No"},
+       {"", "", false, false, false, " -LocalTime:Nope -LocalTime: -LocalTime: No", true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.Joined);
@@ -48,6 +53,7 @@ TEST(ParseOptions, FollowsTheOptionTable) {
     EXPECT_EQ(o.NoCredit, c.expected.NoCredit);
     EXPECT_EQ(o.Quiet, c.expected.Quiet);
     EXPECT_EQ(o.Joined, c.expected.Joined);
+    EXPECT_EQ(o.LocalTime, c.expected.LocalTime);
   }
 }
 
@@ -94,8 +100,8 @@ TEST(DateTimeText, ShowsTheTimeOnlyWhenItIsNotMidnight) {
   EXPECT_EQ(DateTimeText(day + classlib::EncodeTime(0, 0, 0, 1), formats), "10.12.2013 00:00:00");
   EXPECT_EQ(DateTimeText(0, formats), "30.12.1899");
   EXPECT_EQ(DateTimeText(-1.25, formats), "28.12.1899 18:00:00");  // continuous time line
-  EXPECT_EQ(DateTimeText(day, {"%A %e %B %Y, day %j", "%I:%M:%S %p"}),
-            "Tuesday 10 December 2013, day 344");
+  EXPECT_EQ(DateTimeText(day + classlib::EncodeTime(21, 5, 9), {"d/M/yy", "h:mm:ss a", {}, {}, {}}),
+            "10/12/13 9:05:09 PM");
 }
 
 TEST(IsValidFilename, WindowsRules) {

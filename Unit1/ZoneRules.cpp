@@ -1,0 +1,296 @@
+#include "Unit1/ZoneRules.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "vCal/vCal.h"
+
+namespace evlora {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::int64_t kDayMs = 86'400'000;
+constexpr std::int64_t kUnixEpochDay = 25569;  // 1970-01-01 counted from 1899-12-30
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0); }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Upper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// A decimal number with an optional sign, within min..max.
+std::optional<int> Number(std::string_view text, int min, int max) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
+
+// Calls take(item) for each item of a list split at `separator`; false as
+// soon as one call is.
+template <class F>
+bool EachItem(std::string_view list, char separator, F&& take) {
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(separator, start), list.size());
+    if (!take(list.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+template <class T>
+auto Collect(std::vector<T>& into, std::optional<T> (*parse)(std::string_view)) {
+  return [&into, parse](std::string_view item) {
+    const std::optional<T> value = parse(item);
+    if (value) into.push_back(*value);
+    return value.has_value();
+  };
+}
+
+std::optional<int> MonthItem(std::string_view item) { return Number(item, 1, 12); }
+
+std::optional<int> MonthDayItem(std::string_view item) {
+  const std::optional<int> n = Number(item, -31, 31);
+  return n && *n != 0 ? n : std::nullopt;
+}
+
+// "SU", "2SU", "-1SU": the ordinal (0 for every such day) and the weekday.
+std::optional<std::pair<int, int>> WeekdayItem(std::string_view item) {
+  static constexpr std::string_view kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  if (item.size() < 2) return std::nullopt;
+  const std::string_view ordinal = item.substr(0, item.size() - 2);
+  int n = 0;
+  if (!ordinal.empty()) {
+    const std::optional<int> value = Number(ordinal, -5, 5);
+    if (!value || *value == 0) return std::nullopt;
+    n = *value;
+  }
+  for (int d = 0; d < 7; ++d) {
+    if (EqualsUpper(item.substr(item.size() - 2), kDays[d])) return std::pair{n, d};
+  }
+  return std::nullopt;
+}
+
+// "YYYYMMDD" or "YYYYMMDDTHHMMSS", with an optional trailing "Z".
+std::optional<std::int64_t> RuleDateTime(std::string_view text, bool& utc) {
+  utc = !text.empty() && Upper(text.back()) == 'Z';
+  if (utc) text.remove_suffix(1);
+  if (text.size() != 8 && !(text.size() == 15 && Upper(text[8]) == 'T')) return std::nullopt;
+  const auto y = Number(text.substr(0, 4), 1, 9999), m = Number(text.substr(4, 2), 1, 12),
+             d = Number(text.substr(6, 2), 1, 31);
+  if (!y || !m || !d) return std::nullopt;
+  const year_month_day date{year{*y}, month{static_cast<unsigned>(*m)},
+                            day{static_cast<unsigned>(*d)}};
+  if (!date.ok()) return std::nullopt;
+  std::int64_t ms = sys_days{date}.time_since_epoch().count() * kDayMs;
+  if (text.size() == 15) {
+    const auto h = Number(text.substr(9, 2), 0, 23), mi = Number(text.substr(11, 2), 0, 59),
+               s = Number(text.substr(13, 2), 0, 60);
+    if (!h || !mi || !s) return std::nullopt;
+    ms += ((*h * 60 + *mi) * 60 + *s) * std::int64_t{1000};
+  }
+  return ms;
+}
+
+// The days of year y the rule gives, in order; `start` gives the month, and
+// the day of a rule without BYDAY or BYMONTHDAY.
+std::vector<sys_days> DaysInYear(const TYearlyRule& rule, int y, const year_month_day& start) {
+  std::vector<sys_days> days;
+  std::vector<int> months = rule.Months;
+  if (months.empty()) months.push_back(static_cast<int>(static_cast<unsigned>(start.month())));
+  for (int m : months) {
+    const year_month ym{year{y}, month{static_cast<unsigned>(m)}};
+    const int last = static_cast<int>(static_cast<unsigned>((ym / std::chrono::last).day()));
+    const auto day_of = [&](int d) { return sys_days{ym / day{static_cast<unsigned>(d)}}; };
+    // A BYMONTHDAY value as a day of this month (0 when the month is shorter).
+    const auto month_day = [last](int md) {
+      return md > 0 ? (md <= last ? md : 0) : last + 1 + md;
+    };
+    const auto allowed = [&](int d) {
+      return rule.MonthDays.empty() || std::any_of(rule.MonthDays.begin(), rule.MonthDays.end(),
+                                                   [&](int md) { return month_day(md) == d; });
+    };
+    if (!rule.Weekdays.empty()) {
+      for (const auto& [ordinal, wd] : rule.Weekdays) {
+        std::vector<int> matching;
+        for (int d = 1; d <= last; ++d) {
+          if (weekday{day_of(d)}.c_encoding() == static_cast<unsigned>(wd)) matching.push_back(d);
+        }
+        const int count = static_cast<int>(matching.size());
+        for (int i = 0; i < count; ++i) {
+          const int d = matching[static_cast<std::size_t>(i)];
+          const bool wanted = ordinal == 0 || ordinal == i + 1 || ordinal == i - count;
+          if (wanted && allowed(d)) days.push_back(day_of(d));
+        }
+      }
+    } else if (!rule.MonthDays.empty()) {
+      for (int md : rule.MonthDays) {
+        if (const int d = month_day(md); d >= 1) days.push_back(day_of(d));
+      }
+    } else if (const int d = static_cast<int>(static_cast<unsigned>(start.day())); d <= last) {
+      days.push_back(day_of(d));
+    }
+  }
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
+}
+
+bool IsSet(const vcal::TvTimeZoneOffset& o) {
+  return o.DTStart() != 0 || o.OffsetFrom() != 0 || o.OffsetTo() != 0 || !o.RRule().empty();
+}
+
+struct Transition {
+  std::int64_t at;             // UTC
+  std::int64_t before, after;  // offsets in milliseconds
+};
+
+}  // namespace
+
+std::optional<std::int64_t> WallMilliseconds(classlib::TDateTime value) {
+  const classlib::DateTimeParts p = classlib::DecodeDateTime(value);
+  if (!p.valid) return std::nullopt;
+  return (p.day_count - kUnixEpochDay) * kDayMs +
+         ((p.hour * 60 + p.minute) * 60 + p.second) * std::int64_t{1000} + p.msec;
+}
+
+classlib::TDateTime FromWallMilliseconds(std::int64_t ms) {
+  const std::int64_t days = FloorDiv(ms, kDayMs);
+  return static_cast<double>(days + kUnixEpochDay) +
+         static_cast<double>(ms - days * kDayMs) / static_cast<double>(kDayMs);
+}
+
+std::optional<TYearlyRule> ParseYearlyRule(std::string_view text) {
+  TYearlyRule rule;
+  bool yearly = false;
+  const bool parsed = EachItem(text, ';', [&](std::string_view part) {
+    const std::size_t eq = part.find('=');
+    if (eq == std::string_view::npos) return part.empty();
+    const std::string_view key = part.substr(0, eq), value = part.substr(eq + 1);
+    if (EqualsUpper(key, "FREQ")) {
+      yearly = EqualsUpper(value, "YEARLY");
+      return true;
+    }
+    if (EqualsUpper(key, "INTERVAL")) {
+      rule.Interval = Number(value, 1, 10000).value_or(0);
+      return rule.Interval != 0;
+    }
+    if (EqualsUpper(key, "COUNT")) {
+      rule.Count = Number(value, 1, 10000).value_or(0);
+      return rule.Count != 0;
+    }
+    if (EqualsUpper(key, "UNTIL")) {
+      rule.Until = RuleDateTime(value, rule.UntilIsUtc);
+      return rule.Until.has_value();
+    }
+    if (EqualsUpper(key, "BYMONTH")) return EachItem(value, ',', Collect(rule.Months, MonthItem));
+    if (EqualsUpper(key, "BYMONTHDAY")) {
+      return EachItem(value, ',', Collect(rule.MonthDays, MonthDayItem));
+    }
+    if (EqualsUpper(key, "BYDAY")) return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
+    const std::pair<std::string_view, std::optional<int>&> times[] = {
+        {"BYHOUR", rule.Hour}, {"BYMINUTE", rule.Minute}, {"BYSECOND", rule.Second}};
+    for (const auto& [name, field] : times) {
+      if (EqualsUpper(key, name)) {
+        field = Number(value, 0, name == "BYHOUR" ? 23 : 59);
+        return field.has_value();
+      }
+    }
+    return EqualsUpper(key, "WKST");
+  });
+  if (!parsed || !yearly) return std::nullopt;
+  return rule;
+}
+
+std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start,
+                                     std::int32_t offset_from, int first, int last) {
+  const std::int64_t start_day = FloorDiv(start, kDayMs);
+  const std::int64_t start_time = start - start_day * kDayMs;
+  const std::int64_t time_of_day =
+      ((rule.Hour.value_or(static_cast<int>(start_time / 3'600'000)) * 60 +
+        rule.Minute.value_or(static_cast<int>(start_time / 60'000 % 60))) *
+           60 +
+       rule.Second.value_or(static_cast<int>(start_time / 1000 % 60))) *
+          std::int64_t{1000} +
+      start_time % 1000;
+  const year_month_day start_date{sys_days{days{start_day}}};
+  const int start_year = static_cast<int>(start_date.year());
+  std::vector<std::int64_t> onsets;
+  int counted = 0;
+  // With COUNT every onset from the start counts, so the years are walked from there.
+  for (int y = rule.Count ? start_year : std::max(first, start_year); y <= last; ++y) {
+    if ((y - start_year) % rule.Interval != 0) continue;
+    for (const sys_days d : DaysInYear(rule, y, start_date)) {
+      const std::int64_t onset = d.time_since_epoch().count() * kDayMs + time_of_day;
+      if (onset < start) continue;
+      const std::int64_t compared = rule.UntilIsUtc ? onset - offset_from * 60'000LL : onset;
+      if (rule.Until && compared > *rule.Until) return onsets;
+      if (rule.Count && ++counted > rule.Count) return onsets;
+      if (y >= first) onsets.push_back(onset);
+    }
+  }
+  return onsets;
+}
+
+std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int64_t local) {
+  std::vector<Transition> transitions;
+  const int y = static_cast<int>(year_month_day{sys_days{days{FloorDiv(local, kDayMs)}}}.year());
+  for (const vcal::TvTimeZoneOffset* o : {&zone.Standard(), &zone.Daylight()}) {
+    if (!IsSet(*o)) continue;
+    const std::optional<std::int64_t> start = WallMilliseconds(o->DTStart());
+    if (!start) return std::nullopt;
+    const std::int64_t before = o->OffsetFrom() * 60'000LL, after = o->OffsetTo() * 60'000LL;
+    transitions.push_back({*start - before, before, after});
+    if (o->RRule().empty()) continue;
+    const std::optional<TYearlyRule> rule = ParseYearlyRule(o->RRule());
+    if (!rule) return std::nullopt;
+    for (const std::int64_t onset : RuleOnsets(*rule, *start, o->OffsetFrom(), y - 1, y + 1)) {
+      transitions.push_back({onset - before, before, after});
+    }
+  }
+  if (transitions.empty()) return std::nullopt;
+  std::sort(transitions.begin(), transitions.end(),
+            [](const Transition& a, const Transition& b) { return a.at < b.at; });
+
+  const auto offset_at = [&](std::int64_t utc) {
+    std::int64_t offset = transitions.front().before;
+    for (const Transition& t : transitions) {
+      if (t.at <= utc) offset = t.after;
+    }
+    return offset;
+  };
+  // Each offset the zone uses gives one reading; it holds when that offset is
+  // in force at the instant it gives. The earliest such instant wins.
+  std::optional<std::int64_t> found;
+  for (const Transition& t : transitions) {
+    for (const std::int64_t offset : {t.before, t.after}) {
+      const std::int64_t utc = local - offset;
+      if (offset_at(utc) == offset && (!found || utc < *found)) found = utc;
+    }
+  }
+  if (found) return found;
+  // Skipped by a change forward: the offset before it.
+  for (const Transition& t : transitions) {
+    if (local >= t.at + t.before && local < t.at + t.after) return local - t.before;
+  }
+  return local - offset_at(local);
+}
+
+}  // namespace evlora

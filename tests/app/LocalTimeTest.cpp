@@ -1,0 +1,270 @@
+// Times at the reader's hour: the yearly rules of a file's own time zone,
+// that zone against the IANA database, and the conversion chain.
+#include <gtest/gtest.h>
+
+#include "ScopedEnvironment.h"
+#include "Unit1/DateText.h"
+#include "Unit1/LocalTime.h"
+#include "Unit1/ZoneRules.h"
+#include "vCal/vCal.h"
+
+extern "C" const EvloraTzModule* evlora_tz_module();
+
+namespace evlora {
+namespace {
+
+using classlib::EncodeDate;
+using classlib::EncodeTime;
+
+std::int64_t Wall(int y, int mo, int d, int h = 0, int mi = 0) {
+  return *WallMilliseconds(EncodeDate(y, mo, d) + EncodeTime(h, mi, 0));
+}
+
+std::string Text(std::int64_t wall) {
+  return DateTimeText(FromWallMilliseconds(wall), {"y-MM-dd", "HH:mm:ss", {}, {}, {}});
+}
+
+TEST(RuleOnsets, YearlyRulesOfTimeZones) {
+  struct Case {
+    const char* rule;
+    std::int64_t start;
+    int year;
+    std::vector<std::string> onsets;
+  } cases[] = {
+      {"FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", Wall(2007, 3, 11, 2), 2024, {"2024-03-10 02:00:00"}},
+      {"FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", Wall(2007, 11, 4, 2), 2024, {"2024-11-03 02:00:00"}},
+      {"FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10", Wall(1601, 10, 28, 3), 2013, {"2013-10-27 03:00:00"}},
+      {"freq=yearly;bymonth=4;bymonthday=8,9,10,11,12,13,14;byday=su",
+       Wall(1990, 4, 8, 2),
+       2024,
+       {"2024-04-14 02:00:00"}},
+      {"FREQ=YEARLY;BYMONTH=3,10;BYDAY=-1SU",
+       Wall(1996, 3, 31, 2),
+       2024,
+       {"2024-03-31 02:00:00", "2024-10-27 02:00:00"}},
+      {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1", Wall(2000, 2, 29), 2023, {"2023-02-28"}},
+      {"FREQ=YEARLY", Wall(2000, 2, 29, 1), 2024, {"2024-02-29 01:00:00"}},
+      {"FREQ=YEARLY", Wall(2000, 2, 29, 1), 2023, {}},
+      {"FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", Wall(2007, 3, 11, 2), 2006, {}},  // before the start
+      // UNTIL in UTC: 02:00 at -0500 is 07:00Z, the last onset.
+      {"FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z",
+       Wall(1987, 4, 5, 2),
+       2006,
+       {"2006-04-02 02:00:00"}},
+      {"FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z", Wall(1987, 4, 5, 2), 2007, {}},
+      {"FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T065959Z", Wall(1987, 4, 5, 2), 2006, {}},
+      {"FREQ=YEARLY;COUNT=3;BYMONTH=3;BYDAY=-1SU",
+       Wall(2020, 3, 29, 2),
+       2022,
+       {"2022-03-27 02:00:00"}},
+      {"FREQ=YEARLY;COUNT=3;BYMONTH=3;BYDAY=-1SU", Wall(2020, 3, 29, 2), 2023, {}},
+      {"FREQ=YEARLY;INTERVAL=2;WKST=MO", Wall(2020, 6, 15), 2022, {"2022-06-15"}},
+      {"FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=2SU;BYMONTH=3",
+       Wall(1950, 3, 12, 2),
+       2024,
+       {"2024-03-10 02:00:00"}},
+      {"FREQ=YEARLY;BYHOUR=3;BYMINUTE=30;BYSECOND=15;BYMONTH=3;BYDAY=2SU",
+       Wall(1950, 3, 12, 2),
+       2024,
+       {"2024-03-10 03:30:15"}},
+      {"FREQ=YEARLY;INTERVAL=2;WKST=MO", Wall(2020, 6, 15), 2023, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " in " + std::to_string(c.year));
+    const std::optional<TYearlyRule> rule = ParseYearlyRule(c.rule);
+    ASSERT_TRUE(rule);
+    std::vector<std::string> onsets;
+    for (const std::int64_t onset : RuleOnsets(*rule, c.start, -300, c.year, c.year)) {
+      onsets.push_back(Text(onset));
+    }
+    EXPECT_EQ(onsets, c.onsets);
+  }
+  for (const char* bad :
+       {"", "BYMONTH=3;BYDAY=2SU", "FREQ=MONTHLY;BYDAY=2SU", "FREQ=YEARLY;BYSETPOS=-1;BYDAY=SU",
+        "FREQ=YEARLY;BYDAY=6SU", "FREQ=YEARLY;BYDAY=2XX", "FREQ=YEARLY;BYMONTH=13",
+        "FREQ=YEARLY;BYMONTH=", "FREQ=YEARLY;BYMONTHDAY=0", "FREQ=YEARLY;UNTIL=2024",
+        "FREQ=YEARLY;COUNT=0", "FREQ=YEARLY;INTERVAL=x", "FREQ=YEARLY;BYHOUR=2,3",
+        "FREQ=YEARLY;BYMINUTE=60", "FREQ=YEARLY;BYWEEKNO=1"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseYearlyRule(bad));
+  }
+}
+
+struct Observance {
+  const char* dtstart;
+  const char* rrule;
+  int from, to;  // minutes
+};
+
+// A calendar whose time zone is `id` with a standard and a daylight observance.
+std::unique_ptr<vcal::TvCalendar> Zone(const char* id, const Observance& standard,
+                                       const Observance& daylight) {
+  std::string text = "BEGIN:VCALENDAR\r\nBEGIN:VTIMEZONE\r\nTZID:" + std::string(id) + "\r\n";
+  const auto offset = [](int minutes) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%c%02d%02d", minutes < 0 ? '-' : '+',
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
+    return std::string(buffer);
+  };
+  for (const auto& [name, o] : {std::pair{"STANDARD", standard}, std::pair{"DAYLIGHT", daylight}}) {
+    text += std::string("BEGIN:") + name + "\r\nDTSTART:" + o.dtstart + "\r\nRRULE:" + o.rrule +
+            "\r\nTZOFFSETFROM:" + offset(o.from) + "\r\nTZOFFSETTO:" + offset(o.to) +
+            "\r\nEND:" + name + "\r\n";
+  }
+  text += "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  auto calendar = std::make_unique<vcal::TvCalendar>(nullptr);
+  classlib::TMemoryStream stream(text);
+  calendar->LoadFromStream(stream);
+  return calendar;
+}
+
+// A file's own definition of a zone gives the IANA database's answer for
+// every half hour of the months that change, and noon of the others, for
+// every year its rules cover: skipped times take the offset before the
+// change, repeated ones the earlier instant.
+TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
+  struct Case {
+    std::unique_ptr<vcal::TvCalendar> calendar;
+    const char* iana;
+    int first, last;
+    std::vector<int> months;
+  } cases[] = {
+      {Zone("Eastern", {"20071104T020000", "FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", -240, -300},
+            {"20070311T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", -300, -240}),
+       "America/New_York",
+       2007,
+       2037,
+       {3, 11}},
+      {Zone("W. Europe Standard Time",
+            {"16011028T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10", 120, 60},
+            {"16010325T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", 60, 120}),
+       "Europe/Berlin",
+       1996,
+       2037,
+       {3, 10}},
+  };
+  const EvloraLocalToUtc iana = evlora_tz_module()->local_to_utc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iana);
+    const vcal::TvTimeZone& zone = c.calendar->vEvents()[0].vTimeZone();
+    for (int y = c.first; y <= c.last; ++y) {
+      for (int m = 1; m <= 12; ++m) {
+        const bool changes = std::count(c.months.begin(), c.months.end(), m) > 0;
+        for (int d = 1; d <= (changes ? 31 : 1); ++d) {
+          if (d > 30 && (m == 11 || m == 4)) break;
+          for (int half_hour = changes ? 0 : 24; half_hour < (changes ? 48 : 25); ++half_hour) {
+            const std::int64_t local = Wall(y, m, d, half_hour / 2, half_hour % 2 * 30);
+            long long expected = 0;
+            ASSERT_TRUE(iana(c.iana, local / 1000, &expected));
+            ASSERT_EQ(FileZoneToUtc(zone, local), expected * 1000) << Text(local);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FileZoneToUtc, OneObservanceOrNone) {
+  vcal::TvCalendar calendar(nullptr);
+  vcal::TvTimeZone& zone = calendar.vTimeZone();
+  EXPECT_FALSE(FileZoneToUtc(zone, Wall(2024, 1, 1)));  // nothing set
+  zone.Standard().SetDTStart(EncodeDate(1970, 1, 1));
+  zone.Standard().SetOffsetFrom(330);
+  zone.Standard().SetOffsetTo(330);
+  EXPECT_EQ(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)), Wall(2024, 7, 1, 6, 30));
+  zone.Daylight().SetRRule("FREQ=WEEKLY");
+  EXPECT_FALSE(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)));  // a rule it cannot evaluate
+}
+
+struct LocalTime : ::testing::Test {
+  ScopedEnvironment tz{"TZ", "Europe/Oslo"};
+  vcal::TvCalendar calendar{nullptr};
+  vcal::TvTimeZone& file_zone = calendar.vTimeZone();
+
+  static EvloraLocalToUtc Database() { return evlora_tz_module()->local_to_utc; }
+  static EvloraLocalToUtc NoDatabase() { return nullptr; }
+
+  static std::string Shown(classlib::TDateTime value, std::string_view zone,
+                           const vcal::TvTimeZone& file_zone,
+                           EvloraLocalToUtc (*database)() = Database) {
+    return DateTimeText(ToLocalTime(value, zone, file_zone, database),
+                        {"y-MM-dd", "HH:mm:ss", {}, {}, {}});
+  }
+};
+
+TEST_F(LocalTime, ConvertsFromTheZoneTheTimeWasWrittenIn) {
+  file_zone.SetID("Custom");
+  file_zone.Standard().SetDTStart(EncodeDate(1970, 1, 1));
+  file_zone.Standard().SetOffsetFrom(-300);
+  file_zone.Standard().SetOffsetTo(-300);
+  struct Case {
+    classlib::TDateTime value;
+    const char* zone;
+    const char* tz;
+    const char* shown;
+  } cases[] = {
+      {EncodeDate(2020, 9, 4) + EncodeTime(8, 45, 0), "UTC", "Europe/Oslo", "2020-09-04 10:45:00"},
+      {EncodeDate(2024, 1, 1) + EncodeTime(12, 0, 0), "UTC", "Europe/Oslo", "2024-01-01 13:00:00"},
+      {EncodeDate(2024, 1, 1) + EncodeTime(23, 30, 0), "UTC", "Europe/Oslo", "2024-01-02 00:30:00"},
+      {EncodeDate(2024, 1, 1) + EncodeTime(0, 30, 0), "UTC", "America/New_York",
+       "2023-12-31 19:30:00"},
+      {EncodeDate(2024, 1, 1) + EncodeTime(12, 0, 0), "UTC", "EST5EDT,M3.2.0,M11.1.0",
+       "2024-01-01 07:00:00"},  // TZ as the C library reads it
+      {EncodeDate(2024, 10, 23) + EncodeTime(15, 0, 0), "Europe/London", "Europe/Oslo",
+       "2024-10-23 16:00:00"},
+      {EncodeDate(2024, 1, 15) + EncodeTime(9, 0, 0), "/softwarestudio.org/Tzfile/America/Chicago",
+       "Europe/Oslo", "2024-01-15 16:00:00"},
+      {EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0), "W. Europe Standard Time", "Europe/Oslo",
+       "2013-12-10 09:30:00"},
+      {EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0), "W. Europe Standard Time", "Europe/London",
+       "2013-12-10 08:30:00"},
+      {EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0), "Custom", "UTC", "2024-03-05 14:00:00"},
+      {EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0), "Mars/Olympus", "UTC", "2024-03-05 09:00:00"},
+      {EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0), "custom", "UTC", "2024-03-05 09:00:00"},
+      {EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0), "", "UTC", "2024-03-05 09:00:00"},
+      {1e300, "UTC", "UTC", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " in " + c.tz);
+    ScopedEnvironment local_zone("TZ", c.tz);
+    EXPECT_EQ(Shown(c.value, c.zone, file_zone), c.shown);
+  }
+  // Milliseconds are kept.
+  const classlib::TDateTime value = EncodeDate(2024, 1, 1) + EncodeTime(12, 0, 0, 500);
+  EXPECT_EQ(*WallMilliseconds(ToLocalTime(value, "UTC", file_zone)), Wall(2024, 1, 1, 13) + 500);
+}
+
+// The database is asked only for names that can be IANA or Windows zones; a
+// missing database leaves those as written, and the file's own zone still
+// serves.
+TEST_F(LocalTime, LoadsTheDatabaseOnlyWhenAZoneNeedsIt) {
+  static int calls;
+  const auto counted = []() -> EvloraLocalToUtc {
+    ++calls;
+    return nullptr;
+  };
+  file_zone.SetID("W. Europe Standard Time");
+  file_zone.Standard().SetDTStart(EncodeDate(1970, 1, 1));
+  file_zone.Standard().SetOffsetTo(60);
+  const classlib::TDateTime value = EncodeDate(2024, 7, 1) + EncodeTime(9, 0, 0);
+  struct Case {
+    const char* zone;
+    int calls;
+    const char* shown;
+  } cases[] = {
+      {"", 0, "2024-07-01 09:00:00"},
+      {"UTC", 0, "2024-07-01 11:00:00"},
+      {"(GMT+01.00) Amsterdam", 0, "2024-07-01 09:00:00"},
+      {"Europe/London", 1, "2024-07-01 09:00:00"},
+      {"W. Europe Standard Time", 1, "2024-07-01 10:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    calls = 0;
+    EXPECT_EQ(Shown(value, c.zone, file_zone, counted), c.shown);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+}  // namespace
+}  // namespace evlora
