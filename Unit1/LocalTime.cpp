@@ -1,8 +1,9 @@
 #include "Unit1/LocalTime.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -14,26 +15,58 @@
 namespace evlora {
 namespace {
 
-// The module's entry, from beside the executable (build tree) or from the
-// library folder (installed); EVLORA_TZ_MODULE_NAME and _INSTALL_DIR come from
-// the build.
-EvloraLocalToUtc LoadZoneModule() {
-  char exe[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe);
-  const std::string_view exe_path(exe, length > 0 ? static_cast<std::size_t>(length) : 0);
-  const std::string dir(exe_path.substr(0, exe_path.rfind('/') + 1));
-  for (const std::string& path : {dir + EVLORA_TZ_MODULE_NAME,
-                                  dir + EVLORA_TZ_MODULE_INSTALL_DIR "/" EVLORA_TZ_MODULE_NAME}) {
-    // Lazy binding: of the C++ runtime the module brings, only what it calls
-    // is bound (a fifth fewer instructions for a conversion than RTLD_NOW).
-    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) continue;
-    const auto entry = reinterpret_cast<EvloraTzEntry>(::dlsym(handle, EVLORA_TZ_ENTRY));
-    const EvloraTzModule* module = entry ? entry() : nullptr;
-    if (module && module->abi_version == EVLORA_TZ_ABI_VERSION) return module->local_to_utc;
-    ::dlclose(handle);
+// The zone's compiled file, when `name` names one: a regular file that
+// starts like a TZif file. Without this the C library would read an unknown
+// name as UTC.
+bool IsZoneFile(std::string_view name) {
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
   }
-  return nullptr;
+  const char* dir = std::getenv("TZDIR");
+  const std::string path =
+      std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + std::string(name);
+  char magic[4] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return false;
+  const bool tzif = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "TZif", 4) == 0;
+  std::fclose(file);
+  return tzif;
+}
+
+// Selects a zone for the C library's local time while it lives, and puts TZ
+// back as it was afterwards.
+class ScopedZone {
+ public:
+  explicit ScopedZone(std::string_view name) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    std::string value = ":";  // a leading colon: a zone file, never a rule text
+    value.append(name);
+    ::setenv("TZ", value.c_str(), 1);
+    ::tzset();
+  }
+  ~ScopedZone() {
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  ScopedZone(const ScopedZone&) = delete;
+  ScopedZone& operator=(const ScopedZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// The UTC offset in seconds of the selected zone at the instant t.
+long long OffsetAt(long long t) {
+  const auto seconds = static_cast<std::time_t>(t);
+  std::tm tm{};
+  return ::localtime_r(&seconds, &tm) ? tm.tm_gmtoff : 0;
 }
 
 // Whether `name` can be an IANA zone name (letters, digits and "/_+-.", no
@@ -51,9 +84,9 @@ bool MayBeIanaName(std::string_view name) {
 // as "/example.org/Tzfile/America/Chicago", in the longest tail of it that
 // the database knows.
 std::optional<std::int64_t> IanaToUtc(std::string_view name, std::int64_t local,
-                                      EvloraLocalToUtc (*database)()) {
+                                      LocalToUtc (*database)()) {
   if (!MayBeIanaName(name)) return std::nullopt;
-  const EvloraLocalToUtc to_utc = database();
+  const LocalToUtc to_utc = database();
   if (!to_utc) return std::nullopt;
   const std::int64_t seconds = local / 1000 - (local % 1000 < 0);
   for (std::size_t start = name.front() == '/' ? 1 : 0; start < name.size();) {
@@ -69,8 +102,7 @@ std::optional<std::int64_t> IanaToUtc(std::string_view name, std::int64_t local,
 }
 
 std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
-                                  const vcal::TvTimeZone& file_zone,
-                                  EvloraLocalToUtc (*database)()) {
+                                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
   if (zone == "UTC") return local;
   if (auto utc = IanaToUtc(zone, local, database)) return utc;
   if (const std::string_view iana = WindowsZoneToIana(zone); !iana.empty()) {
@@ -82,13 +114,23 @@ std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
 
 }  // namespace
 
-EvloraLocalToUtc SystemZoneDatabase() {
-  static const EvloraLocalToUtc database = LoadZoneModule();
-  return database;
+int SystemLocalToUtc(const char* name, long long local, long long* utc) {
+  if (!MayBeIanaName(name) || !IsZoneFile(name)) return 0;
+  const ScopedZone zone(name);
+  // The offsets a day before and a day after: between them lies at most one
+  // change. The time read with the earlier offset is the answer when that
+  // offset is in force then (also when the time occurs twice) or when the
+  // time was skipped; otherwise the later offset is.
+  const long long before = OffsetAt(local - 86400);
+  const long long after = OffsetAt(local + 86400);
+  *utc = local - before;
+  if (before != after && OffsetAt(local - before) != before && OffsetAt(local - after) == after)
+    *utc = local - after;
+  return 1;
 }
 
 classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,
-                                const vcal::TvTimeZone& file_zone, EvloraLocalToUtc (*database)()) {
+                                const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
   if (zone.empty()) return value;
   const std::optional<std::int64_t> local = WallMilliseconds(value);
   if (!local) return value;

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "Unit1/TzAbi.h"
 #include "classlib/DateTime.h"
 
 namespace vcal {
@@ -14,10 +13,17 @@ class TvTimeZone;
 
 namespace evlora {
 
-// The IANA time-zone database, loaded on the first call from the time-zone
-// module beside the executable or in the library folder; nullptr when the
-// module cannot be loaded.
-EvloraLocalToUtc SystemZoneDatabase();
+// Converts the wall-clock time `local` (seconds since 1970-01-01, read as if
+// it were UTC) in the IANA zone `name` to UTC seconds. A time that occurs
+// twice is the earlier one; a time skipped by a change takes the offset in
+// force before it. Returns 0, leaving *utc alone, when the zone is unknown.
+using LocalToUtc = int (*)(const char* name, long long local, long long* utc);
+
+// The system's IANA database (tzdata) as the C library reads it: the zone's
+// file under TZDIR, else /usr/share/zoneinfo. Only names made of letters,
+// digits and "/_+-." without "." or ".." parts are looked up.
+int SystemLocalToUtc(const char* name, long long local, long long* utc);
+inline LocalToUtc SystemZoneDatabase() { return SystemLocalToUtc; }
 
 // `value`, written in `zone`, as the local time zone reads it. The zone is
 // "UTC"; an IANA name, also behind a prefix ("/example.org/Tzfile/Europe/Oslo");
@@ -28,6 +34,6 @@ EvloraLocalToUtc SystemZoneDatabase();
 // when the zone is neither empty nor "UTC".
 classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,
                                 const vcal::TvTimeZone& file_zone,
-                                EvloraLocalToUtc (*database)() = SystemZoneDatabase);
+                                LocalToUtc (*database)() = SystemZoneDatabase);
 
 }  // namespace evlora

@@ -1,10 +1,10 @@
 # Run by CPack on the staged files, before the packages are built.
 
 # The evlora package's dependencies, from its binaries (dpkg-shlibdeps): the
-# libraries of the programs in bin/ and of the time-zone module (date/tz,
-# loaded for every file whose times name a zone) become Depends, those of the
-# Qt window module only Recommends, since the program loads the module, and
-# Qt with it, only when it shows a window. date/tz reads tzdata's zoneinfo.
+# libraries of the programs in bin/ become Depends, those of the Qt window
+# module only Recommends, since the program loads the module, and Qt with it,
+# only when it shows a window. The C library reads tzdata's zoneinfo to show
+# times in the reader's zone.
 set(stage "${CPACK_TEMPORARY_DIRECTORY}/evlora")
 if(IS_DIRECTORY "${stage}")
   set(programs "")
@@ -16,7 +16,7 @@ if(IS_DIRECTORY "${stage}")
     endif()
     file(READ "${file}" magic LIMIT 4 HEX)
     if(magic STREQUAL "7f454c46")
-      if(file MATCHES "/bin/[^/]+$" OR file MATCHES "/evlora-tz\\.so$")
+      if(file MATCHES "/bin/[^/]+$")
         list(APPEND programs "${file}")
       else()
         list(APPEND modules "${file}")

@@ -367,17 +367,18 @@ TEST_F(EvloraTimes, DatesFollowTheUsersLocale) {
   }
 }
 
-// What a quiet conversion loads beyond the program: nothing for floating and
-// UTC times in any locale, the time-zone module for a named zone, never ICU.
-TEST_F(Evlora, QuietConversionLoadsZoneDataOnlyForNamedZones) {
+// What a quiet conversion loads beyond the program: no library for floating,
+// UTC or named zones in any locale (the C library reads a zone's file), so
+// never ICU, date/tz or a shared C++ runtime.
+TEST_F(Evlora, QuietConversionLoadsNoLibraryForDatesOrZones) {
   struct Case {
     const char* line;
     const char* locale;
-    bool zone_module;
   } cases[] = {
-      {"DTSTART:20131210T093000", "LC_ALL=C", false},
-      {"DTSTART:20131210T093000Z", "LC_ALL=nb_NO.UTF-8", false},
-      {"DTSTART;TZID=Europe/London:20131210T093000", "LC_ALL=en_US.UTF-8", true},
+      {"DTSTART:20131210T093000", "LC_ALL=C"},
+      {"DTSTART:20131210T093000Z", "LC_ALL=nb_NO.UTF-8"},
+      {"DTSTART;TZID=Europe/London:20131210T093000", "LC_ALL=en_US.UTF-8"},
+      {"DTSTART;TZID=W. Europe Standard Time:20131210T093000", "LANG=de_DE.UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -387,8 +388,9 @@ TEST_F(Evlora, QuietConversionLoadsZoneDataOnlyForNamedZones) {
                          {"LD_DEBUG=files", c.locale});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("calling init"), std::string::npos) << "no loader trace";
-    EXPECT_EQ(r.err.find("evlora-tz.so") != std::string::npos, c.zone_module) << r.err;
     EXPECT_EQ(r.err.find("libicu"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("libstdc++"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("libdate-tz"), std::string::npos) << r.err;
   }
 }
 

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ScopedEnvironment.h"
+#include "TzReference.h"
 #include "Unit1/DateText.h"
 #include "Unit1/LocalTime.h"
 #include "Unit1/ZoneRules.h"
 #include "vCal/vCal.h"
-
-extern "C" const EvloraTzModule* evlora_tz_module();
 
 namespace evlora {
 namespace {
@@ -143,7 +142,7 @@ TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
        2037,
        {3, 10}},
   };
-  const EvloraLocalToUtc iana = evlora_tz_module()->local_to_utc;
+  const LocalToUtc iana = ReferenceLocalToUtc;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iana);
     const vcal::TvTimeZone& zone = c.calendar->vEvents()[0].vTimeZone();
@@ -164,6 +163,35 @@ TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
   }
 }
 
+// The system database as the C library reads it gives what date/tz gives, on
+// both sides of every change, also for times skipped or met twice.
+TEST(SystemLocalToUtc, AgreesWithDateTz) {
+  for (const char* zone : {"Europe/Oslo", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
+                           "America/Sao_Paulo", "Etc/UTC"}) {
+    SCOPED_TRACE(zone);
+    for (int y : {1995, 2013, 2024, 2037}) {
+      for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= 28; ++d) {
+          for (int half_hour = 0; half_hour < 48; ++half_hour) {
+            const long long local = Wall(y, m, d, half_hour / 2, half_hour % 2 * 30) / 1000;
+            long long expected = 0, got = 0;
+            ASSERT_EQ(SystemLocalToUtc(zone, local, &got), 1);
+            ReferenceLocalToUtc(zone, local, &expected);
+            ASSERT_EQ(got, expected) << Text(local * 1000);
+          }
+        }
+      }
+    }
+  }
+  long long untouched = 7;
+  for (const char* name : {"Nowhere/Unknown", "../../etc/passwd", "Europe/../Europe/Oslo",
+                           "/usr/share/zoneinfo/Europe/Oslo", "Europe//Oslo", "", "zone.tab"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SystemLocalToUtc(name, 0, &untouched), 0);
+  }
+  EXPECT_EQ(untouched, 7);
+}
+
 TEST(FileZoneToUtc, OneObservanceOrNone) {
   vcal::TvCalendar calendar(nullptr);
   vcal::TvTimeZone& zone = calendar.vTimeZone();
@@ -181,12 +209,11 @@ struct LocalTime : ::testing::Test {
   vcal::TvCalendar calendar{nullptr};
   vcal::TvTimeZone& file_zone = calendar.vTimeZone();
 
-  static EvloraLocalToUtc Database() { return evlora_tz_module()->local_to_utc; }
-  static EvloraLocalToUtc NoDatabase() { return nullptr; }
+  static LocalToUtc Database() { return ReferenceLocalToUtc; }
+  static LocalToUtc NoDatabase() { return nullptr; }
 
   static std::string Shown(classlib::TDateTime value, std::string_view zone,
-                           const vcal::TvTimeZone& file_zone,
-                           EvloraLocalToUtc (*database)() = Database) {
+                           const vcal::TvTimeZone& file_zone, LocalToUtc (*database)() = Database) {
     return DateTimeText(ToLocalTime(value, zone, file_zone, database),
                         {"y-MM-dd", "HH:mm:ss", {}, {}, {}});
   }
@@ -239,7 +266,7 @@ TEST_F(LocalTime, ConvertsFromTheZoneTheTimeWasWrittenIn) {
 // serves.
 TEST_F(LocalTime, LoadsTheDatabaseOnlyWhenAZoneNeedsIt) {
   static int calls;
-  const auto counted = []() -> EvloraLocalToUtc {
+  const auto counted = []() -> LocalToUtc {
     ++calls;
     return nullptr;
   };

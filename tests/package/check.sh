@@ -74,14 +74,12 @@ owner() {
   echo "(no package: $1)"
 }
 declared=" $(echo "$depends" | sed -E 's/\([^)]*\)//g; s/[,|]/ /g') "
-# With what those depend on, which apt installs with them (libstdc++6, which
-# the time-zone module needs, brings libgcc-s1).
+# With what those depend on, which apt installs with them.
 for package in $declared; do
   declared+="$(dpkg-query -W -f='${Depends} ${Pre-Depends}' "$package" 2>/dev/null |
     sed -E 's/\([^)]*\)//g; s/[,|]/ /g') "
 done
 for library in $(sed -n 's/.*calling init: //p' "$work"/ld.* | sort -u); do
-  [[ $library == "$root"/* ]] && continue  # the package's own time-zone module
   package=$(owner "$library")
   [[ $declared == *" $package "* ]] || fail "quiet conversion loads $library of $package"
 done

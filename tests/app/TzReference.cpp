@@ -1,13 +1,12 @@
-// The time-zone module: IANA zones from the system's zoneinfo through date/tz.
+// The IANA database as date/tz reads it: the reference the sheet's own zone
+// conversions are checked against.
+#include "TzReference.h"
+
 #include <date/tz.h>
 
 #include <exception>
 
-#include "Unit1/TzAbi.h"
-
-namespace {
-
-int LocalToUtc(const char* name, long long local, long long* utc) noexcept {
+int ReferenceLocalToUtc(const char* name, long long local, long long* utc) noexcept {
   try {
     const date::time_zone* zone = date::locate_zone(name);
     const date::local_info info = zone->get_info(date::local_seconds{std::chrono::seconds{local}});
@@ -17,12 +16,4 @@ int LocalToUtc(const char* name, long long local, long long* utc) noexcept {
   } catch (const std::exception&) {
     return 0;
   }
-}
-
-constexpr EvloraTzModule kModule{EVLORA_TZ_ABI_VERSION, &LocalToUtc};
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) const EvloraTzModule* evlora_tz_module() {
-  return &kModule;
 }
