@@ -130,6 +130,16 @@ TEST_F(Evlora, QuietConversionWritesTheSheetAsRtfAndPrintsNothing) {
       << rtf;
 }
 
+// Quiet without an output file: the sheet is made and goes nowhere.
+TEST_F(Evlora, QuietRunWithoutOutputWritesNothing) {
+  const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+  const Result r = Run({"-From:meeting.ics", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before);
+}
+
 TEST_F(Evlora, NonAsciiAndRtfSpecialCharactersAreEscaped) {
   Result r = Run({"-From:plain.ics", "-To:out.txt", "-NoCredit:Yes"});
   EXPECT_EQ(r.code, 0);

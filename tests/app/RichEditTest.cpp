@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "RichEditDump.h"
+
 namespace gui {
 namespace {
-
-// A paragraph as "text|size|style" per run, for exact comparisons.
-std::vector<std::string> Dump(const TRichEdit& edit) {
-  std::vector<std::string> out;
-  for (const TParagraph& p : edit.Paragraphs()) {
-    std::string line;
-    for (const TTextRun& r : p.Runs) {
-      line += "[" + r.Text + "|" + std::to_string(r.Attributes.Size) + "|" +
-              std::to_string(r.Attributes.Style) + "]";
-    }
-    out.push_back(line + " /" + std::to_string(p.Break.Size));
-  }
-  return out;
-}
 
 void Insert(TRichEdit& edit, int size, TFontStyles style, std::string_view text) {
   edit.SelAttributes().Size = size;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "RichEditDump.h"
 #include "Unit1/EventSheet.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunOptions.h"
@@ -177,20 +179,6 @@ TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
   EXPECT_THROW(ReadFirstLine(path.string(), 16), classlib::EFOpenError);
 }
 
-// The sheet as "text|size|style" runs per paragraph.
-std::vector<std::string> Dump(const gui::TRichEdit& edit) {
-  std::vector<std::string> out;
-  for (const gui::TParagraph& p : edit.Paragraphs()) {
-    std::string line;
-    for (const gui::TTextRun& r : p.Runs) {
-      line += "[" + r.Text + "|" + std::to_string(r.Attributes.Size) +
-              (r.Attributes.Style & gui::fsBold ? "b]" : "]");
-    }
-    out.push_back(line);
-  }
-  return out;
-}
-
 struct EventSheet : ::testing::Test {
   vcal::TvCalendar calendar{nullptr};
   vcal::TvEvent& event = calendar.vEvents().Add();
@@ -209,17 +197,17 @@ TEST_F(EventSheet, RendersLabelsDescriptionDatesAndCredit) {
   edit.Lines().Add("usage text");
   RenderEventSheet(edit, event, TDateFormats{}, false);
   EXPECT_EQ(Dump(edit), (std::vector<std::string>{
-                            "[Tittel: |13b][Project review, Q4|13]",
-                            "[  Agenda:|13]",
-                            "[  Status, risks|13]",
-                            "[  second line|13]",
-                            "[  |13]",
-                            "[Hvor: |13b][Room 4 Floor 2|13]",
-                            "[Start: |13b][10.12.2013 09:30:00|13]",
-                            "[Slutt: |13b][10.12.2013 10:00:00|13]",
-                            "",
-                            "",
-                            "[vCal converter - from https://www.quorvik.example|8]",
+                            "[Tittel: |13|1][Project review, Q4|13|0] /13",
+                            "[  Agenda:|13|0] /13",
+                            "[  Status, risks|13|0] /13",
+                            "[  second line|13|0] /13",
+                            "[  |13|0] /13",
+                            "[Hvor: |13|1][Room 4 Floor 2|13|0] /13",
+                            "[Start: |13|1][10.12.2013 09:30:00|13|0] /13",
+                            "[Slutt: |13|1][10.12.2013 10:00:00|13|0] /13",
+                            " /8",
+                            " /8",
+                            "[vCal converter - from https://www.quorvik.example|8|0] /8",
                         }));
 }
 
@@ -227,13 +215,40 @@ TEST_F(EventSheet, EmptyFieldsAndNoCreditEndAfterTheEndDate) {
   event.SetDTStart(classlib::EncodeDate(2014, 5, 17));
   RenderEventSheet(edit, event, TDateFormats{}, true);
   EXPECT_EQ(Dump(edit), (std::vector<std::string>{
-                            "[Tittel: |13b]",
-                            "[  |13]",
-                            "[Hvor: |13b]",
-                            "[Start: |13b][17.05.2014|13]",
-                            "[Slutt: |13b][30.12.1899|13]",
-                            "",
+                            "[Tittel: |13|1] /13",
+                            "[  |13|0] /13",
+                            "[Hvor: |13|1] /13",
+                            "[Start: |13|1][17.05.2014|13|0] /13",
+                            "[Slutt: |13|1][30.12.1899|13|0] /13",
+                            " /8",
                         }));
+}
+
+TEST(UsageLines, AreTheWindowsSeventeenLines) {
+  EXPECT_EQ(UsageLines(),
+            (std::array<std::string, 17>{
+                "Evlora - https://www.quorvik.example",
+                "",
+                "Usage: Evlora.exe [<filename> | -From:<path to ics file> [-To:<path to "
+                "outputfile>] [-Quiet:Yes|No] [-OverWrite:Yes|No] ]",
+                "-From: path with space must be enclosed in quotes.",
+                "-To: path with space must be enclosed in quotes.",
+                "-Quiet: No - Default, Yes - Do not display errors, and do not open application "
+                "window",
+                "-OverWrite: No - Default, Yes - Overwrite outputfile if exists",
+                "-NoCredit: No - Default, Yes - Do not put credit at end of file",
+                "",
+                "Examples:",
+                "Evlora.exe \"C:\\Users\\My Documents\\test.ics\"",
+                "   - Opens Evlora with the file loaded",
+                "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\"",
+                "   - Opens Evlora with the file loaded",
+                "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\" -To:\"C:\\Users\\My "
+                "Documents\\test.rtf\" -OverWrite:Yes -Quiet:Yes -NoCredit:Yes",
+                "   - Converts file to rtf, does not display errors and does not open application, "
+                "overwrites outputfile if exists, and does not put credit at end ",
+                "of file",
+            }));
 }
 
 TEST(Form1, DesignAndUsageText) {
@@ -253,12 +268,6 @@ TEST(Form1, DesignAndUsageText) {
   for (const gui::TParagraph& p : edit.Paragraphs()) {
     for (const gui::TTextRun& r : p.Runs) EXPECT_EQ(r.Attributes, (gui::TTextAttributes{8, 0}));
   }
-  EXPECT_EQ(edit.Lines()[0], "Evlora - https://www.quorvik.example");
-  EXPECT_EQ(edit.Lines()[14],
-            "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\" -To:\"C:\\Users\\My "
-            "Documents\\test.rtf\" -OverWrite:Yes -Quiet:Yes -NoCredit:Yes");
-  EXPECT_EQ(edit.Lines()[15].substr(0, 3), "   ");
-  EXPECT_EQ(edit.Lines()[15].back(), ' ');
   EXPECT_FALSE(form.IsValidFilename("/no/such/dir/out.rtf"));
   EXPECT_TRUE(form.IsValidFilename("out.rtf"));
 }
