@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace classlib {
@@ -40,6 +41,9 @@ std::string_view Utf16Copy(std::string_view text, long long index, long long cou
 // The last UTF-16 code unit of the text (the low surrogate for a character
 // outside the BMP), or U+0000 for the empty text. Invalid UTF-8 gives U+FFFD.
 char16_t LastUtf16Unit(std::string_view text) noexcept;
+
+// Appends the code point as UTF-8 (U+0000 to U+10FFFF).
+void AppendUtf8(char32_t code_point, std::string& out);
 
 // Decodes the code point starting at text[i] and advances i past it. An
 // invalid or cut sequence gives U+FFFD and advances by one byte.

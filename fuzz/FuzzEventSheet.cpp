@@ -21,28 +21,11 @@
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The text as the RTF writer can show it: malformed UTF-8 as U+FFFD.
 std::string Shown(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) AppendUtf8(out, classlib::NextCodePoint(text, i));
+  for (std::size_t i = 0; i < text.size();)
+    classlib::AppendUtf8(classlib::NextCodePoint(text, i), out);
   return out;
 }
 
@@ -62,7 +45,7 @@ std::string RtfText(std::string_view rtf) {
       skip_fallback = false;
       return;
     }
-    if (skip_depth < 0 || depth < skip_depth) AppendUtf8(out, cp);
+    if (skip_depth < 0 || depth < skip_depth) classlib::AppendUtf8(cp, out);
   };
   std::size_t i = 0;
   for (; i < rtf.size(); ++i) {

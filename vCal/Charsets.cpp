@@ -12,24 +12,6 @@
 namespace vcal {
 namespace {
 
-void AppendCodePoint(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Converts bytes with an open descriptor, appending UTF-8 to out. A sequence
 // the charset does not define, or one cut off at the end, is passed to
 // on_bad(bytes_left, out), which appends a replacement and returns how many
@@ -91,13 +73,13 @@ bool Charsets::ToUtf8(std::string_view bytes, std::string_view charset, std::str
 void Charsets::Cp1252ToUtf8(std::string_view bytes, std::string& out) {
   if (cp1252_ == kNone) cp1252_ = ::iconv_open("UTF-8", "CP1252");
   if (cp1252_ == kNone) {  // no converter installed: Latin-1, which 1252 extends
-    for (const char c : bytes) AppendCodePoint(static_cast<unsigned char>(c), out);
+    for (const char c : bytes) classlib::AppendUtf8(static_cast<unsigned char>(c), out);
     return;
   }
   // 81, 8D, 8F, 90 and 9D are unassigned: they stand for the C1 controls of
   // the same number, so every byte becomes a character.
   Convert(cp1252_, bytes, out, [](std::string_view rest, std::string& o) {
-    AppendCodePoint(static_cast<unsigned char>(rest.front()), o);
+    classlib::AppendUtf8(static_cast<unsigned char>(rest.front()), o);
     return std::size_t{1};
   });
 }
