@@ -297,37 +297,6 @@ std::string_view ValueView(std::string_view line) noexcept {
 
 std::string ValueOf(std::string_view line) { return std::string(ValueView(line)); }
 
-std::string_view ZoneView(std::string_view line) noexcept {
-  const std::string_view value = ValueView(line);
-  const bool has_time = value.size() >= 15 && value[8] == 'T';
-  if (!has_time) return {};
-  if (value.ends_with('Z') || value.ends_with('z')) return "UTC";
-  // Parameters stand between the name and the value's colon, split at ';'
-  // outside double quotes.
-  bool quoted = false;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && (c == ';' || c == ':')) {
-      if (start != std::string_view::npos) {
-        std::string_view param = classlib::Trim(line.substr(start, i - start));
-        if (param.size() > 5 && (param[0] | 0x20) == 't' && (param[1] | 0x20) == 'z' &&
-            (param[2] | 0x20) == 'i' && (param[3] | 0x20) == 'd' && param[4] == '=') {
-          param.remove_prefix(5);
-          if (param.size() >= 2 && param.front() == '"' && param.back() == '"')
-            param = param.substr(1, param.size() - 2);
-          return param;
-        }
-      }
-      if (c == ':') break;
-      start = i + 1;
-    }
-  }
-  return {};
-}
-
 char16_t LastChar(std::string_view text) noexcept { return classlib::LastUtf16Unit(text); }
 
 std::string DropSoftBreak(std::string_view text) {

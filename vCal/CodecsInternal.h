@@ -23,10 +23,6 @@ void AppendEncodedQP(std::string_view text, std::string& out);
 bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) noexcept;
 // ValueOf as a view into line.
 std::string_view ValueView(std::string_view line) noexcept;
-// The zone a date-time property line was written in: "UTC" when its value
-// has a time and ends in "Z", else its TZID parameter without quotes, else
-// empty (a floating time, or a date without a time).
-std::string_view ZoneView(std::string_view line) noexcept;
 
 // Converts text in other charsets to UTF-8 with iconv, keeping the
 // converters it opens until it is destroyed. Not shared between threads.

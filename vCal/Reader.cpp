@@ -20,6 +20,7 @@ namespace vcal {
 namespace {
 
 using classlib::Trim;
+using namespace std::string_view_literals;
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 
@@ -57,6 +58,7 @@ struct Params {
   std::size_t value = std::string_view::npos;  // where the value starts; npos without a colon
   bool quoted_printable = false;
   std::string_view charset;
+  std::string_view tzid;  // without its quotes
 };
 
 // Parameters stand between the name and the value's colon (the first one
@@ -64,6 +66,13 @@ struct Params {
 // bare QUOTED-PRINTABLE of vCalendar 1.0, and CHARSET=name.
 Params ParseParams(std::string_view line) noexcept {
   Params p;
+  // Most lines have no parameters: the name runs up to the colon.
+  std::size_t i = 0;
+  while (i < line.size() && line[i] != ':' && line[i] != ';' && line[i] != '"') ++i;
+  if (i < line.size() && line[i] == ':') {
+    p.value = i + 1;
+    return p;
+  }
   bool quoted = false;
   std::size_t start = std::string_view::npos;  // the parameter being read
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -83,6 +92,11 @@ Params ParseParams(std::string_view line) noexcept {
         p.quoted_printable = true;
       if (eq != std::string_view::npos && EqualsIgnoringCase(name, "CHARSET"))
         p.charset = classlib::Trim(value);
+      if (eq != std::string_view::npos && EqualsIgnoringCase(name, "TZID")) {
+        p.tzid = value;
+        if (p.tzid.size() >= 2 && p.tzid.front() == '"' && p.tzid.back() == '"')
+          p.tzid = p.tzid.substr(1, p.tzid.size() - 2);
+      }
     }
     if (c == ':') {
       p.value = i + 1;
@@ -96,7 +110,7 @@ Params ParseParams(std::string_view line) noexcept {
 // A line that starts or ends a block; a quoted-printable soft break never
 // swallows one.
 bool IsBlockLine(std::string_view line) noexcept {
-  return line.starts_with("BEGIN:") || line.starts_with("END:");
+  return line.starts_with("BEGIN:"sv) || line.starts_with("END:"sv);
 }
 
 // The text ends in an encoded line break "=0D=0A" (either case), after which
@@ -125,6 +139,10 @@ class LineReader {
   void ApplyProperty(std::string_view raw);
   void TimeZoneLine(std::string_view text);
   void EventLine(std::string_view text, bool continuation, bool soft_break);
+  // The zone a date-time line was written in: "UTC" when its value has a
+  // time and ends in "Z", else its TZID parameter, else empty (a floating
+  // time, or a date without a time).
+  std::string_view ZoneOf(std::string_view line) const noexcept;
   bool InNestedBlock(std::string_view text);
   // Appends text to out as UTF-8: as it is when it is valid UTF-8, else read
   // as Windows-1252.
@@ -134,6 +152,7 @@ class LineReader {
   TvTimeZone& zone_;
   const bool cp1252_;  // the text is Windows-1252, not UTF-8
   Charsets charsets_;
+  Params params_;        // of the property line being applied
   std::string pending_;  // the property line being unfolded
   bool has_pending_ = false;
   std::string converted_;  // reused buffers for lines that need decoding
@@ -221,8 +240,16 @@ void LineReader::AppendText(std::string_view bytes, std::string& out) {
   }
 }
 
+std::string_view LineReader::ZoneOf(std::string_view line) const noexcept {
+  const std::string_view value = ValueView(line);
+  if (value.size() < 15 || value[8] != 'T') return {};
+  if (value.back() == 'Z' || value.back() == 'z') return "UTC"sv;
+  return params_.tzid;
+}
+
 void LineReader::ApplyProperty(std::string_view raw) {
-  const Params p = ParseParams(raw);
+  params_ = ParseParams(raw);
+  const Params& p = params_;
   std::string_view text;
   bool soft_break = false;
   if (p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty())) {
@@ -256,47 +283,47 @@ void LineReader::ApplyProperty(std::string_view raw) {
 
   const bool continuation = soft_break_;
   soft_break_ = false;
-  if (StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE")) in_zone_ = true;
-  if (StartsWithIgnoringSpaces(text, "END:VTIMEZONE")) in_zone_ = false;
+  if (StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE"sv)) in_zone_ = true;
+  if (StartsWithIgnoringSpaces(text, "END:VTIMEZONE"sv)) in_zone_ = false;
   if (in_zone_) {
     TimeZoneLine(text);
     return;
   }
-  if (!event_ && text.starts_with("VERSION")) version2_ = ValueView(text) == "2.0";
+  if (!event_ && text.starts_with("VERSION"sv)) version2_ = ValueView(text) == "2.0";
   EventLine(text, continuation, soft_break);
 }
 
 void LineReader::TimeZoneLine(std::string_view text) {
-  if (StartsWithIgnoringSpaces(text, "BEGIN:STANDARD")) in_standard_ = true;
-  if (StartsWithIgnoringSpaces(text, "END:STANDARD")) in_standard_ = false;
-  if (StartsWithIgnoringSpaces(text, "BEGIN:DAYLIGHT")) in_daylight_ = true;
-  if (StartsWithIgnoringSpaces(text, "END:DAYLIGHT")) in_daylight_ = false;
+  if (StartsWithIgnoringSpaces(text, "BEGIN:STANDARD"sv)) in_standard_ = true;
+  if (StartsWithIgnoringSpaces(text, "END:STANDARD"sv)) in_standard_ = false;
+  if (StartsWithIgnoringSpaces(text, "BEGIN:DAYLIGHT"sv)) in_daylight_ = true;
+  if (StartsWithIgnoringSpaces(text, "END:DAYLIGHT"sv)) in_daylight_ = false;
 
   TvTimeZoneOffset& standard = zone_.Standard();
   TvTimeZoneOffset& daylight = zone_.Daylight();
-  if (text.starts_with("TZID")) zone_.SetID(std::string(ValueView(text)));
-  if (text.starts_with("TZURL")) zone_.SetURL(std::string(ValueView(text)));
-  if (text.starts_with("DTSTART")) {
+  if (text.starts_with("TZID"sv)) zone_.SetID(std::string(ValueView(text)));
+  if (text.starts_with("TZURL"sv)) zone_.SetURL(std::string(ValueView(text)));
+  if (text.starts_with("DTSTART"sv)) {
     const TDateTime v = VDateToDateTime(ValueView(text));  // fails even outside a sub-block
     if (in_standard_) standard.SetDTStart(v);
     if (in_daylight_) daylight.SetDTStart(v);
   }
-  if (text.starts_with("TZOFFSETFROM")) {
+  if (text.starts_with("TZOFFSETFROM"sv)) {
     const std::int32_t v = OffsetToMinutes(ValueView(text));
     if (in_standard_) standard.SetOffsetFrom(v);
     if (in_daylight_) daylight.SetOffsetFrom(v);
   }
-  if (text.starts_with("TZOFFSETTO")) {
+  if (text.starts_with("TZOFFSETTO"sv)) {
     const std::int32_t v = OffsetToMinutes(ValueView(text));
     if (in_standard_) standard.SetOffsetTo(v);
     if (in_daylight_) daylight.SetOffsetTo(v);
   }
-  if (text.starts_with("RRULE")) {
+  if (text.starts_with("RRULE"sv)) {
     const std::string_view v = ValueView(text);
     if (in_standard_) standard.SetRRule(std::string(v));
     if (in_daylight_) daylight.SetRRule(std::string(v));
   }
-  if (text.starts_with("TZNAME")) {
+  if (text.starts_with("TZNAME"sv)) {
     const std::string_view v = ValueView(text);
     if (in_standard_) standard.SetName(std::string(v));
     if (in_daylight_) daylight.SetName(std::string(v));
@@ -355,36 +382,36 @@ bool LineReader::InNestedBlock(std::string_view text) {
 }
 
 void LineReader::EventLine(std::string_view w, bool continuation, bool soft_break) {
-  if (StartsWithIgnoringSpaces(w, "BEGIN:VEVENT")) {
+  if (StartsWithIgnoringSpaces(w, "BEGIN:VEVENT"sv)) {
     event_ = &calendar_.vEvents().Add();
     event_->vTimeZone().Assign(&zone_);  // the time zone as read so far
     nested_.clear();
-  } else if (StartsWithIgnoringSpaces(w, "END:VEVENT")) {
+  } else if (StartsWithIgnoringSpaces(w, "END:VEVENT"sv)) {
     event_ = nullptr;
     nested_.clear();
   } else if (event_ && !continuation &&
-             (w.starts_with("BEGIN") || w.starts_with("END") || !nested_.empty())) {
+             (w.starts_with("BEGIN"sv) || w.starts_with("END"sv) || !nested_.empty())) {
     if (InNestedBlock(w)) return;
   }
   if (!event_) return;
   TvEvent& e = *event_;
 
   // Each test sees the working text w as the tests before it left it.
-  if (w.starts_with("DTSTART")) {
+  if (w.starts_with("DTSTART"sv)) {
     e.SetDTStart(VDateToDateTime(ValueView(w)));
-    e.SetDTStartZone(std::string(ZoneView(w)));
+    e.SetDTStartZone(std::string(ZoneOf(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("DTEND")) {
+  if (w.starts_with("DTEND"sv)) {
     e.SetDTEnd(VDateToDateTime(ValueView(w)));
-    e.SetDTEndZone(std::string(ZoneView(w)));
+    e.SetDTEndZone(std::string(ZoneOf(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("STATUS")) {
+  if (w.starts_with("STATUS"sv)) {
     e.SetStatus(StrToStatus(ValueView(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("PRIORITY")) {
+  if (w.starts_with("PRIORITY"sv)) {
     w = ValueView(w);
     e.SetPriority(TextToInt(w));
     marker_ = Marker::Other;
@@ -396,7 +423,7 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
     if (soft_break && w.ends_with('=')) w.remove_suffix(1);
   };
   if (const bool cont = continuation && marker_ == Marker::Summary;
-      cont || w.starts_with("SUMMARY")) {
+      cont || w.starts_with("SUMMARY"sv)) {
     take_soft_break();
     if (!cont) {
       FlushSummary();
@@ -409,41 +436,41 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
     if (cont) summary_.append(" ").append(Trim(w));
     marker_ = Marker::Summary;
   }
-  if (w.starts_with("TRANSP")) {
+  if (w.starts_with("TRANSP"sv)) {
     w = ValueView(w);
     const std::int32_t t = TextToInt(w);
     e.SetTransp(t == 0 ? etFree : t == 1 ? etNotFree : etOther);
     marker_ = Marker::Other;
   }
   if (const bool cont = continuation && marker_ == Marker::Description;
-      cont || w.starts_with("DESCRIPTION")) {
+      cont || w.starts_with("DESCRIPTION"sv)) {
     take_soft_break();
     AddDescription(e.Description().Lines(), cont ? Trim(w) : ValueView(w), cont);
     marker_ = Marker::Description;
   }
-  if (w.starts_with("URL")) {
+  if (w.starts_with("URL"sv)) {
     e.SetURL(std::string(ValueView(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("UID")) {
+  if (w.starts_with("UID"sv)) {
     e.SetUID(std::string(ValueView(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("LOCATION")) {
+  if (w.starts_with("LOCATION"sv)) {
     e.SetLocation(std::string(ValueView(w)));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("CLASS")) {
+  if (w.starts_with("CLASS"sv)) {
     w = ValueView(w);
     e.SetClassification(StrToClass(w));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("CATEGORIES")) {
+  if (w.starts_with("CATEGORIES"sv)) {
     w = ValueView(w);
     e.SetCategories(StrToCategories(w));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("RESOURCES")) {
+  if (w.starts_with("RESOURCES"sv)) {
     w = ValueView(w);
     classlib::TStringList& resources = e.Resources();
     for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos;
@@ -452,7 +479,7 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
     if (!w.empty()) resources.Add(std::string(w));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("RRULE")) {
+  if (w.starts_with("RRULE"sv)) {
     e.SetRecurrency(std::string(ValueView(w)));
     marker_ = Marker::Other;
   }
@@ -468,8 +495,8 @@ void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
   classlib::LineSplitter splitter;
   std::size_t n = ReadChunk(stream, buffer, size);
   std::string_view chunk(buffer, n);
-  const bool utf16le = chunk.starts_with("\xFF\xFE");
-  if (utf16le || chunk.starts_with("\xFE\xFF")) {
+  const bool utf16le = chunk.starts_with("\xFF\xFE"sv);
+  if (utf16le || chunk.starts_with("\xFE\xFF"sv)) {
     std::string bytes(chunk.substr(2));
     while ((n = ReadChunk(stream, buffer, size)) > 0) bytes.append(buffer, n);
     std::string text;
