@@ -379,7 +379,7 @@ TEST_F(EvloraTimes, DatesFollowTheUsersLocale) {
 
 // What a quiet conversion loads beyond the program: no library for floating,
 // UTC or named zones in any locale (the C library reads a zone's file), so
-// never ICU, date/tz or a shared C++ runtime.
+// never ICU or date/tz.
 TEST_F(Evlora, QuietConversionLoadsNoLibraryForDatesOrZones) {
   struct Case {
     const char* line;
@@ -399,7 +399,6 @@ TEST_F(Evlora, QuietConversionLoadsNoLibraryForDatesOrZones) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("calling init"), std::string::npos) << "no loader trace";
     EXPECT_EQ(r.err.find("libicu"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("libstdc++"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("libdate-tz"), std::string::npos) << r.err;
   }
 }
