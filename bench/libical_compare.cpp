@@ -1,7 +1,7 @@
 // Parses the same bytes with our reader and with libical in one process, each
-// followed by a walk over the events' start and summary, and prints the
-// ratio of the best times.
-//   bench_libical_compare [--runs N] FILE        both, and the ratio
+// followed by a walk over the events' start and summary, and prints each
+// run's wall and CPU times and the median ratio.
+//   bench_libical_compare [--runs N] FILE        both, taking turns, and the ratio
 //   bench_libical_compare --only libical FILE    one parse and walk with libical
 //   bench_libical_compare --only evlora FILE     one parse and walk with ours
 #include <libical/ical.h>
@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "input.h"
 #include "vCal/vCal.h"
@@ -53,12 +55,19 @@ Walk Libical(const std::string& text) {
   return w;
 }
 
+// Wall and CPU (user + system) seconds of one call.
+struct Times {
+  double wall = 0;
+  double cpu = 0;
+};
+
 template <class F>
-double Seconds(F f) {
+Times Measure(F f) {
   const auto t0 = std::chrono::steady_clock::now();
+  const std::clock_t c0 = std::clock();
   f();
   const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-  return dt.count();
+  return {dt.count(), static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC};
 }
 
 int Usage(const char* self) {
@@ -92,15 +101,21 @@ int main(int argc, char** argv) {
     std::printf("%s: %d events, %zu summary bytes\n", only.c_str(), w.events, w.summary_bytes);
     return 0;
   }
-  // The two take turns, so that a change in the machine's load meets both.
+  // The two take turns, so that a change in the machine's load meets both;
+  // each run prints both times, and the ratio is the median over the runs.
   Walk ours, theirs;
-  double t_ours = 1e30, t_libical = 1e30;
-  for (int run = 0; run < runs; ++run) {
-    t_ours = std::min(t_ours, Seconds([&] { ours = Ours(stream); }));
-    t_libical = std::min(t_libical, Seconds([&] { theirs = Libical(text); }));
+  std::vector<double> ratios;
+  std::printf("run  evlora wall cpu (s)  libical wall cpu (s)\n");
+  for (int run = 1; run <= runs; ++run) {
+    const Times t_ours = Measure([&] { ours = Ours(stream); });
+    const Times t_libical = Measure([&] { theirs = Libical(text); });
+    std::printf("run %d %.4f %.4f %.4f %.4f\n", run, t_ours.wall, t_ours.cpu, t_libical.wall,
+                t_libical.cpu);
+    ratios.push_back(t_libical.wall / t_ours.wall);
   }
-  std::printf("evlora:  %8.3f s  %d events\n", t_ours, ours.events);
-  std::printf("libical: %8.3f s  %d events\n", t_libical, theirs.events);
-  std::printf("ratio libical/evlora: %.2f\n", t_libical / t_ours);
+  std::printf("events: evlora %d, libical %d\n", ours.events, theirs.events);
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t n = ratios.size();
+  std::printf("ratio libical/evlora: %.2f\n", (ratios[(n - 1) / 2] + ratios[n / 2]) / 2);
   return 0;
 }

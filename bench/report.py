@@ -2,10 +2,16 @@
 """Prints the table of performance targets from the results of scripts/bench.
 
     report.py DIR    DIR holds the inputs and DIR/results the measurements
+
+Every figure is a median over the runs with its interquartile range in
+brackets. A ratio is taken run by run (the commands of one round, or the
+k-th repetitions of two benchmarks) before the median, so that both sides
+of each ratio met the same load of the machine.
 """
 import json
 import os
 import re
+import statistics
 import sys
 
 d = sys.argv[1]
@@ -20,109 +26,188 @@ def load(name):
         return json.load(f)
 
 
-def medians(name):  # hyperfine: command name -> median seconds
-    data = load(name)
-    return {r["command"]: r["median"] for r in data["results"]} if data else {}
-
-
-def gb_median(name, bench):  # Google Benchmark: median real time in ms
-    data = load(name)
-    for b in data["benchmarks"] if data else []:
-        if b["name"] == bench + "_median":
-            return b["real_time"]
-    return None
-
-
 def size(name):
     return os.path.getsize(os.path.join(d, name))
 
 
-def peak_kb(name):
-    path = os.path.join(res, "peak_%s.txt" % name)
-    return int(open(path).read().split()[-1]) if os.path.exists(path) else None
+class Runs:
+    """Per-run values of named commands: wall (or real) and CPU seconds, peak KB."""
+
+    def __init__(self, table):
+        self.table = table  # name -> {"wall": [...], "cpu": [...], "maxrss_kb": [...]}
+
+    def __bool__(self):
+        return bool(self.table)
+
+    def __contains__(self, name):
+        return name in self.table
+
+    def per_run(self, measure, f, *names):
+        """f applied to the names' values of each run, run by run."""
+        columns = [self.table[n][measure] for n in names]
+        return [f(*values) for values in zip(*columns)]
+
+
+def processes(name):  # interleave.py results
+    data = load(name)
+    return Runs({r["command"]: r for r in data["results"]} if data else {})
+
+
+def benchmarks(name):  # Google Benchmark repetitions, in ms
+    data = load(name)
+    table = {}
+    for b in data["benchmarks"] if data else []:
+        if b.get("run_type") == "iteration":
+            t = table.setdefault(b["run_name"], {"wall": [], "cpu": []})
+            t["wall"].append(b["real_time"])
+            t["cpu"].append(b["cpu_time"])
+    return Runs(table)
+
+
+def libical_in_process():  # bench_libical_compare's runs, in seconds
+    path = os.path.join(res, "libical.txt")
+    if not os.path.exists(path):
+        return Runs({})
+    table = {"evlora": {"wall": [], "cpu": []}, "libical": {"wall": [], "cpu": []}}
+    for m in re.finditer(r"^run \d+ (\S+) (\S+) (\S+) (\S+)$", open(path).read(), re.M):
+        ow, oc, lw, lc = map(float, m.groups())
+        table["evlora"]["wall"].append(ow)
+        table["evlora"]["cpu"].append(oc)
+        table["libical"]["wall"].append(lw)
+        table["libical"]["cpu"].append(lc)
+    return Runs(table)
+
+
+def spread(values, fmt):
+    if len(values) < 2:
+        return fmt % values[0]
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return "%s (%s-%s)" % (fmt % median, fmt % q1, fmt % q3)
 
 
 rows = []
 
 
-def row(target, measured, goal, met=None):  # met None: shown for reference only
-    rows.append((target, measured, goal, "-" if met is None else "yes" if met else "NO"))
+def row(target, goal, measured, cpu="-", met="-"):
+    rows.append((target, goal, measured, cpu, met))
 
 
-def missing(target, goal, why):
-    rows.append((target, why, goal, "not measured"))
+def verdict(ok_wall, ok_cpu=None):
+    if ok_cpu is None or ok_wall == ok_cpu:
+        return "yes" if ok_wall else "NO"
+    return "wall only" if ok_wall else "CPU only"
 
 
-p = medians("processes.json")
-ratio = p["load50"] / p["splitter50"]
-row("1 read 50 MB: load+touch / memchr splitter (process)", "%.2f" % ratio, "<= 1.5",
-    ratio <= 1.5)
-mem = peak_kb("load50") * 1024 / size("cal50.ics")
-row("1 read 50 MB: peak memory / file size", "%.2f" % mem, "<= 2", mem <= 2)
+def compare(target, runs, f, names, goal=None, fmt="%.2f"):
+    """A row of f over the named runs, wall and CPU; goal (text, test) or None."""
+    wall = runs.per_run("wall", f, *names)
+    cpu = runs.per_run("cpu", f, *names)
+    if goal is None:
+        row(target, "-", spread(wall, fmt), spread(cpu, fmt))
+        return
+    text, ok = goal
+    row(target, text, spread(wall, fmt), spread(cpu, fmt),
+        verdict(ok(statistics.median(wall)), ok(statistics.median(cpu))))
 
 
-def linear(target, big, small, big_file, small_file):
+def ratio(a, b):
+    return a / b
+
+
+def at_most(x):
+    return ("<= %.1f" % x, lambda v: v <= x)
+
+
+def at_least(x):
+    return (">= %.0f" % x, lambda v: v >= x)
+
+
+def ms(x):
+    return x * 1e3
+
+
+# --- reading ---------------------------------------------------------------------
+reader = benchmarks("reader.json")
+compare("read 50 MB in one process: LoadFromFile / splitter (primary)", reader, ratio,
+        ("Reader/LoadFromFile", "Splitter/file"), at_most(1.3))
+compare("  splitter in one process, ms", reader, lambda a: a, ("Splitter/file",), fmt="%.0f")
+compare("  LoadFromFile in one process, ms", reader, lambda a: a, ("Reader/LoadFromFile",),
+        fmt="%.0f")
+
+p = processes("processes.json")
+compare("read 50 MB as a process: load+touch / splitter", p, ratio, ("load50", "splitter50"),
+        at_most(1.5))
+compare("  splitter process, ms", p, ms, ("splitter50",), fmt="%.0f")
+mem = p.per_run("maxrss_kb", lambda kb: kb * 1024 / size("cal50.ics"), "load50")
+row("read 50 MB: peak memory / file size", "<= 1.5", spread(mem, "%.2f"),
+    met=verdict(statistics.median(mem) <= 1.5))
+
+
+def per_byte(big_file, small_file):
     # Each time less that of the same program on a tiny calendar (starting the
-    # process), per byte of input.
-    start = p["load0"]
-    r = ((p[small] - start) / size(small_file)) / ((p[big] - start) / size(big_file))
-    row(target, "%.2f" % r, "0.8 .. 1.2", 0.8 <= r <= 1.2)
+    # process), per byte of input: the small file's cost per byte over the big one's.
+    return lambda big, small, start: ((small - start) / size(small_file)) / (
+        (big - start) / size(big_file))
 
 
-linear("1 linear: 5 MB vs 50 MB calendar, per byte", "load50", "load5", "cal50.ics", "cal5.ics")
-linear("1 linear: 5 MB vs 50 MB single line, per byte", "line50", "line5", "line50.txt",
-       "line5.txt")
-linear("1 linear: 1 MB vs 10 MB description, per byte", "desc10", "desc1", "desc10.ics",
-       "desc1.ics")
+linear = ("0.8 .. 1.2", lambda v: 0.8 <= v <= 1.2)
+for target, big, small, big_file, small_file in (
+        ("linear: 5 MB vs 50 MB calendar, per byte", "load50", "load5", "cal50.ics", "cal5.ics"),
+        ("linear: 5 MB vs 50 MB single line, per byte", "line50", "line5", "line50.txt",
+         "line5.txt"),
+        ("linear: 1 MB vs 10 MB description, per byte", "desc10", "desc1", "desc10.ics",
+         "desc1.ics")):
+    compare(target, p, per_byte(big_file, small_file), (big, small, "load0"), linear)
 
-lp = medians("libical_process.json")
-if lp:
-    r = lp["libical50"] / lp["load50"]
-    row("1 libical / load+touch, 50 MB (process)", "%.2f" % r, ">= 5", r >= 5)
-    m = peak_kb("libical50") * 1024 / size("cal50.ics")
-    row("  libical peak memory / file size (for reference)", "%.2f" % m, "-")
-    lib = open(os.path.join(res, "libical.txt")).read()
-    r = float(re.search(r"ratio libical/evlora: ([0-9.]+)", lib).group(1))
-    row("1 libical / our reader, same bytes in one process", "%.2f" % r, ">= 5", r >= 5)
+lib = libical_in_process()
+if lib and "libical50" in p:
+    compare("libical / our reader, same bytes in one process", lib, ratio,
+            ("libical", "evlora"), at_least(5))
+    compare("libical / load+touch, 50 MB as processes", p, ratio, ("libical50", "load50"),
+            at_least(5))
+    m = p.per_run("maxrss_kb", lambda kb: kb * 1024 / size("cal50.ics"), "libical50")
+    row("  libical peak memory / file size", "-", spread(m, "%.2f"))
 else:
-    missing("1 libical / load+touch, 50 MB", ">= 5", "libical missing")
+    row("libical / our reader", ">= 5", "libical missing", met="not measured")
 
-w = gb_median("writer.json", "Writer/SaveToStream/memory")
-s = gb_median("writer.json", "Splitter/file")
-row("2 write 50 MB: SaveToStream / memchr splitter", "%.2f" % (w / s), "<= 1.0", w / s <= 1.0)
+# --- writing ---------------------------------------------------------------------
+writer = benchmarks("writer.json")
+compare("write 50 MB in one process: SaveToStream / splitter", writer, ratio,
+        ("Writer/SaveToStream/memory", "Splitter/file"), at_most(1.0))
 
-q = medians("quiet.json")
+# --- the quiet conversion ---------------------------------------------------------
+q = processes("quiet.json")
 if q:
-    r = q["evlora"] / q["empty"]
-    row("3 quiet conversion / empty process (%.1f ms / %.1f ms)"
-        % (q["evlora"] * 1e3, q["empty"] * 1e3), "%.2f" % r, "<= 1.5", r <= 1.5)
-    # What each kind of input adds; the nb_NO pair runs with its own empty process.
-    ql = medians("quiet_locale.json")
-    for target, name, runs in (("nb_NO dates (generated table)", "evlora_nb", ql),
-                               ("UTC times (C library's local zone)", "evlora_utc", q),
-                               ("times in a named zone (date/tz module)", "evlora_zone", q)):
-        r = runs[name] / runs["empty"]
-        row("3   the same with %s (%.1f ms)" % (target, runs[name] * 1e3), "%.2f" % r,
-            "<= 1.5", r <= 1.5)
-    r = q["icu_date"] / q["empty"]
-    row("  ICU formatting one date / empty (for reference)", "%.2f" % r, "-")
+    compare("empty process, ms", q, ms, ("empty",))
+    for name, what in (
+            ("floating", "quiet conversion, floating times, C locale"),
+            ("locale", "  the same in the nb_NO locale"),
+            ("utc", "  UTC times"),
+            ("iana", "  times in an IANA zone (zone module)"),
+            ("windows", "  times in a Windows zone (zone module)"),
+            ("cp1252", "  a Windows-1252 file, its own VTIMEZONE"),
+            ("qp_charset", "  quoted-printable, CHARSET=ISO-8859-1"),
+            ("qp_cp1252", "  quoted-printable Windows-1252, no CHARSET")):
+        ms_wall = ms(statistics.median(q.table[name]["wall"]))
+        compare("%s / empty (%.1f ms)" % (what, ms_wall), q, ratio, (name, "empty"), at_most(1.5))
+    compare("  ICU formatting one date / empty (for comparison)", q, ratio, ("icu_date", "empty"))
     qt = int(open(os.path.join(res, "qt_libs.txt")).read().strip() or 0)
-    row("3 Qt libraries loaded by a quiet conversion", str(qt), "0", qt == 0)
-    b = medians("batch.json")["batch"]
-    row("4 batch: 1000 small calendars, xargs -P2", "%.0f files/s" % (1000 / b), "reported")
+    row("Qt libraries loaded by a quiet conversion", "0", str(qt), met=verdict(qt == 0))
+    b = processes("batch.json")
+    row("batch: 1000 small calendars, xargs -P2, files/s", "reported",
+        spread(b.per_run("wall", lambda t: 1000 / t, "batch"), "%.0f"),
+        spread(b.per_run("cpu", lambda t: 1000 / t, "batch"), "%.0f"))
 else:
-    missing("3 quiet conversion / empty process", "<= 1.5", "no evlora executable")
-    missing("4 batch: 1000 small calendars", "reported", "no evlora executable")
+    row("quiet conversion / empty process", "<= 1.5", "no evlora executable", met="not measured")
 
-row("  splitter peak memory / file size (for reference)",
-    "%.2f" % (peak_kb("splitter50") * 1024 / size("cal50.ics")), "-")
-row("  reader peak memory / file size, 50 MB single line",
-    "%.2f" % (peak_kb("line50") * 1024 / size("line50.txt")), "-")
-r = gb_median("reader.json", "Reader/LoadFromFile") / gb_median("reader.json", "Splitter/file")
-row("  in-process LoadFromFile / splitter (for reference)", "%.2f" % r, "-")
+# --- for reference ---------------------------------------------------------------
+for name, what, file in (("splitter50", "splitter", "cal50.ics"),
+                         ("line50", "reader, 50 MB single line,", "line50.txt")):
+    m = p.per_run("maxrss_kb", lambda kb: kb * 1024 / size(file), name)
+    row("  %s peak memory / file size" % what, "-", spread(m, "%.2f"))
 
-head = ("target", "measured", "goal", "met")
-widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(4)]
+head = ("target", "goal", "real or wall", "CPU", "met")
+widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]
 line = lambda cells: "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"
 print(line(head))
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
