@@ -183,8 +183,8 @@ if q:
             ("floating", "quiet conversion, floating times, C locale"),
             ("locale", "  the same in the nb_NO locale"),
             ("utc", "  UTC times"),
-            ("iana", "  times in an IANA zone (zone module)"),
-            ("windows", "  times in a Windows zone (zone module)"),
+            ("iana", "  times in an IANA zone"),
+            ("windows", "  times in a Windows zone"),
             ("cp1252", "  a Windows-1252 file, its own VTIMEZONE"),
             ("qp_charset", "  quoted-printable, CHARSET=ISO-8859-1"),
             ("qp_cp1252", "  quoted-printable Windows-1252, no CHARSET")):
