@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,13 @@ inline void RegisterSplitter(const std::string& path, std::size_t bytes) {
 }
 
 // Parses the benchmark flags and returns the input file, the one argument left.
+// malloc's thresholds are fixed at their start-up values: otherwise freeing a
+// large block raises them, the heap keeps what one benchmark freed, and the
+// next one gets memory without page faults or not, depending on the order.
+// So every repetition allocates as a fresh process does.
 inline std::string InputFile(int& argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   benchmark::Initialize(&argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s [benchmark flags] FILE\n", argv[0]);
