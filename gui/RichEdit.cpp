@@ -77,13 +77,21 @@ void TRichEdit::SetFont(TFont Value) {
 void TRichEdit::Clear() {
   paragraphs_.assign(1, TParagraph{{}, DefaultAttributes()});
   sel_start_ = 0;
+  text_len_ = 0;
   sel_attributes_ = DefaultAttributes();
 }
 
-int TRichEdit::GetTextLen() const {
-  int n = static_cast<int>(paragraphs_.size()) - 1;
-  for (const TParagraph& paragraph : paragraphs_) n += Units(paragraph);
-  return n;
+int TRichEdit::GetTextLen() const { return text_len_; }
+
+std::size_t TRichEdit::ParagraphAt(int& offset) const {
+  // Text is mostly appended: the end of the text is in the last paragraph.
+  if (offset == text_len_) {
+    offset = Units(paragraphs_.back());
+    return paragraphs_.size() - 1;
+  }
+  std::size_t p = 0;
+  for (int units; offset > (units = Units(paragraphs_[p])); ++p) offset -= units + 1;
+  return p;
 }
 
 TTextAttributes TRichEdit::AttributesBefore(std::size_t Paragraph, int Offset) const {
@@ -102,15 +110,13 @@ TTextAttributes TRichEdit::AttributesBefore(std::size_t Paragraph, int Offset) c
 void TRichEdit::SetSelStart(int Value) {
   sel_start_ = std::clamp(Value, 0, GetTextLen());
   int offset = sel_start_;
-  std::size_t p = 0;
-  while (offset > Units(paragraphs_[p])) offset -= Units(paragraphs_[p++]) + 1;
+  const std::size_t p = ParagraphAt(offset);
   sel_attributes_ = AttributesBefore(p, offset);
 }
 
 void TRichEdit::SetSelText(std::string_view Text) {
   int offset = sel_start_;
-  std::size_t p = 0;
-  while (offset > Units(paragraphs_[p])) offset -= Units(paragraphs_[p++]) + 1;
+  const std::size_t p = ParagraphAt(offset);
 
   std::vector<TTextRun> before, after;
   SplitRuns(paragraphs_[p].Runs, offset, before, after);
@@ -129,8 +135,10 @@ void TRichEdit::SetSelText(std::string_view Text) {
   paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p));
   paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p), inserted.begin(),
                      inserted.end());
-  sel_start_ += static_cast<int>(pieces.size()) - 1;
-  for (std::string_view piece : pieces) sel_start_ += Units(piece);
+  int units = static_cast<int>(pieces.size()) - 1;
+  for (std::string_view piece : pieces) units += Units(piece);
+  sel_start_ += units;
+  text_len_ += units;
 }
 
 int TRichEditLines::Count() const {

@@ -109,9 +109,13 @@ class TRichEdit : public classlib::TComponent {
  private:
   [[nodiscard]] TTextAttributes DefaultAttributes() const { return {Font.Size, 0}; }
   [[nodiscard]] TTextAttributes AttributesBefore(std::size_t Paragraph, int Offset) const;
+  // The paragraph that holds text position offset; offset becomes the
+  // position within it.
+  std::size_t ParagraphAt(int& offset) const;
 
   std::vector<TParagraph> paragraphs_;
   int sel_start_ = 0;
+  int text_len_ = 0;  // GetTextLen, kept as text is inserted
   TTextAttributes sel_attributes_;
   TRichEditLines lines_{*this};
 };
