@@ -263,6 +263,9 @@ void LineReader::ApplyProperty(std::string_view raw) {
     decoded_.assign(raw.substr(0, p.value));
     if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_))
       AppendText(value, decoded_);
+    // A NUL ends a text, so one decoded from "=00" would cut whatever holds
+    // the value short when it is written: it is left out.
+    std::erase(decoded_, '\0');
     text = decoded_;
   } else {
     // Any other line: the text's own encoding, and the three escapes.
