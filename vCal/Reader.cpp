@@ -147,6 +147,12 @@ class LineReader {
   // Appends text to out as UTF-8: as it is when it is valid UTF-8, else read
   // as Windows-1252.
   void AppendText(std::string_view bytes, std::string& out);
+  // The part of a line in the text's own encoding: the whole line, or the
+  // name and parameters of a value that declares its encoding or charset.
+  static std::string_view FileText(std::string_view raw, const Params& p) noexcept;
+  // Appends text in the text's own encoding to out as UTF-8; raises NotUtf8
+  // when the text is read as UTF-8 and this is not valid UTF-8.
+  void AppendFileText(std::string_view bytes, std::string& out);
 
   TvCalendar& calendar_;
   TvTimeZone& zone_;
@@ -228,8 +234,23 @@ void LineReader::Apply(std::string_view raw) {
     }
     return;
   }
-  const Params p = ParseParams(raw);
-  if (!p.quoted_printable && p.charset.empty() && !classlib::IsValidUtf8(raw)) throw NotUtf8{};
+  if (!classlib::IsValidUtf8(FileText(raw, ParseParams(raw)))) throw NotUtf8{};
+}
+
+std::string_view LineReader::FileText(std::string_view raw, const Params& p) noexcept {
+  const bool declared =
+      p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
+  return declared ? raw.substr(0, p.value) : raw;
+}
+
+void LineReader::AppendFileText(std::string_view bytes, std::string& out) {
+  if (cp1252_) {
+    charsets_.Cp1252ToUtf8(bytes, out);
+  } else if (classlib::IsValidUtf8(bytes)) {
+    out.append(bytes);
+  } else {
+    throw NotUtf8{};
+  }
 }
 
 void LineReader::AppendText(std::string_view bytes, std::string& out) {
@@ -260,7 +281,8 @@ void LineReader::ApplyProperty(std::string_view raw) {
       DecodeQuotedPrintableInto(value, bytes_);
       value = bytes_;
     }
-    decoded_.assign(raw.substr(0, p.value));
+    decoded_.clear();
+    AppendFileText(raw.substr(0, p.value), decoded_);
     if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_))
       AppendText(value, decoded_);
     // A NUL ends a text, so one decoded from "=00" would cut whatever holds

@@ -80,6 +80,9 @@ TEST(Reader, TextEncodings) {
        "\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81"},
       // One invalid byte anywhere makes the whole text Windows-1252.
       {"UTF-8 then one Latin-1 byte", InEvent({"SUMMARY:\xC3\xA9"}) + "\xE9", "\xC3\x83\xC2\xA9"},
+      // A byte that is not UTF-8 before a declared value still counts.
+      {"Latin-1 in the name of a declared value",
+       InEvent({"DESCRIPTION:a=", "b\xE9;CHARSET=ISO-8859-1:c", "SUMMARY:\xE9"}), "\xC3\xA9"},
       // A value with a declared charset is read in it, whatever the text is.
       {"declared charset", InEvent({"SUMMARY;CHARSET=ISO-8859-1:caf\xE9", "LOCATION:\xC3\xA9"}),
        "caf\xC3\xA9"},
@@ -90,7 +93,7 @@ TEST(Reader, TextEncodings) {
     ASSERT_EQ(loaded->vEvents().Count(), 1);
     EXPECT_EQ(First(loaded).Summary(), c.summary);
   }
-  EXPECT_EQ(First(Load(cases[7].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
+  EXPECT_EQ(First(Load(cases[8].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
 
   // Read again as Windows-1252, the first pass leaves nothing behind, and an
   // impossible date is reported once the encoding is known.
