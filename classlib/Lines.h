@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace classlib {
 
@@ -15,9 +16,14 @@ namespace classlib {
 // Feed() calls on_line(std::string_view) for every line that is complete;
 // Finish() delivers the last line when it has no break. Lines that span
 // pieces are carried in an internal buffer; all others are views into the
-// piece being fed, valid only during the call.
+// piece being fed, valid only during the call. An on_line that also takes an
+// int is told what follows the line: the first byte of the next line (0 to
+// 255), kNextUnknown when that is not fed yet, or kTextEnd.
 class LineSplitter {
  public:
+  static constexpr int kNextUnknown = -1;
+  static constexpr int kTextEnd = -2;
+
   template <class OnLine>
   void Feed(std::string_view piece, OnLine&& on_line);
   template <class OnLine>
@@ -26,6 +32,15 @@ class LineSplitter {
   [[nodiscard]] bool Ended() const noexcept { return ended_; }
 
  private:
+  template <class OnLine>
+  static void Deliver(OnLine& on_line, std::string_view line, int next) {
+    if constexpr (std::is_invocable_v<OnLine&, std::string_view, int>) {
+      on_line(line, next);
+    } else {
+      on_line(line);
+    }
+  }
+
   std::string carry_;     // start of a line that continues in the next piece
   bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
   bool ended_ = false;
@@ -70,13 +85,6 @@ void LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
       return;
     }
     std::string_view line(p, static_cast<std::size_t>(brk - p));
-    if (!carry_.empty()) {
-      carry_.append(line);
-      on_line(std::string_view(carry_));
-      carry_.clear();
-    } else {
-      on_line(line);
-    }
     p = brk + 1;
     if (*brk == '\r') {
       if (p == end) {
@@ -85,13 +93,21 @@ void LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
         ++p;
       }
     }
+    const int next = p < end ? static_cast<unsigned char>(*p) : ended_ ? kTextEnd : kNextUnknown;
+    if (!carry_.empty()) {
+      carry_.append(line);
+      Deliver(on_line, std::string_view(carry_), next);
+      carry_.clear();
+    } else {
+      Deliver(on_line, line, next);
+    }
   }
 }
 
 template <class OnLine>
 void LineSplitter::Finish(OnLine&& on_line) {
   if (!carry_.empty()) {
-    on_line(std::string_view(carry_));
+    Deliver(on_line, std::string_view(carry_), kTextEnd);
     carry_.clear();
   }
   skip_lf_ = false;

@@ -126,8 +126,9 @@ class LineReader {
   LineReader(TvCalendar& calendar, bool cp1252)
       : calendar_(calendar), zone_(calendar.vTimeZone()), cp1252_(cp1252) {}
 
-  // Takes one line of the text as cut at its line breaks.
-  void Line(std::string_view raw);
+  // Takes one line of the text as cut at its line breaks, and the first byte
+  // of the next line when it is known (see classlib::LineSplitter).
+  void Line(std::string_view raw, int next = classlib::LineSplitter::kNextUnknown);
   // Applies the last property line. Raises the error that ended applying
   // the text early, once the whole text was seen to be valid UTF-8.
   void Finish();
@@ -186,7 +187,7 @@ class LineReader {
 // stand for one blank. After a value declared quoted-printable that ends in
 // "=", the next line continues it with nothing removed, except the one blank
 // a writer puts after an encoded line break.
-void LineReader::Line(std::string_view raw) {
+void LineReader::Line(std::string_view raw, int next) {
   if (has_pending_) {
     const bool folded = !raw.empty() && IsBlank(raw.front());
     if (pending_.ends_with('=') && (folded || !IsBlockLine(raw)) &&
@@ -202,6 +203,15 @@ void LineReader::Line(std::string_view raw) {
       return;
     }
     Apply(pending_);
+    has_pending_ = false;
+  }
+  // A line that nothing can continue is applied at once, without a copy.
+  const bool may_continue = next == classlib::LineSplitter::kNextUnknown ||
+                            (next != classlib::LineSplitter::kTextEnd &&
+                             (IsBlank(static_cast<char>(next)) || raw.ends_with('=')));
+  if (!may_continue) {
+    Apply(raw);
+    return;
   }
   pending_.assign(raw);
   has_pending_ = true;
@@ -516,7 +526,7 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
 void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std::size_t size,
               bool cp1252) {
   LineReader reader(calendar, cp1252);
-  const auto on_line = [&](std::string_view line) { reader.Line(line); };
+  const auto on_line = [&](std::string_view line, int next) { reader.Line(line, next); };
   classlib::LineSplitter splitter;
   std::size_t n = ReadChunk(stream, buffer, size);
   std::string_view chunk(buffer, n);
