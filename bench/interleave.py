@@ -23,10 +23,10 @@ import sys
 import time
 
 
-def parse_command(spec):
-    name, sep, command = spec.partition("=")
+def parse_command(text):
+    name, sep, command = text.partition("=")
     if not sep or not name or not command:
-        sys.exit("interleave.py: expected NAME=COMMAND, got %r" % spec)
+        sys.exit("interleave.py: expected NAME=COMMAND, got %r" % text)
     words = shlex.split(command)
     env = dict(os.environ)
     while words and re.match(r"[A-Za-z_][A-Za-z0-9_]*=", words[0]):
