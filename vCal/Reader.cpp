@@ -1,6 +1,7 @@
 // The reader: one pass over the lines of the text with a handful of flags.
-// Lines are cut from the stream in chunks, so memory stays in proportion to
-// the calendar built, not to the file.
+// The stream is read once, in chunks, so memory stays in proportion to the
+// calendar built, not to the file; folded lines are joined into property
+// lines before they are applied.
 
 #include <algorithm>
 #include <exception>
@@ -62,15 +63,18 @@ struct Params {
 };
 
 // Parameters stand between the name and the value's colon (the first one
-// outside double quotes), separated by ";": ENCODING=QUOTED-PRINTABLE, or the
-// bare QUOTED-PRINTABLE of vCalendar 1.0, and CHARSET=name.
+// outside double quotes), separated by ";". Those read: ENCODING=QUOTED-
+// PRINTABLE, or the bare QUOTED-PRINTABLE of vCalendar 1.0; CHARSET=name;
+// TZID=zone, quoted or not.
 Params ParseParams(std::string_view line) noexcept {
   Params p;
   // Most lines have no parameters: the name runs up to the colon.
-  std::size_t i = 0;
-  while (i < line.size() && line[i] != ':' && line[i] != ';' && line[i] != '"') ++i;
-  if (i < line.size() && line[i] == ':') {
-    p.value = i + 1;
+  std::size_t name_end = 0;
+  while (name_end < line.size() && line[name_end] != ':' && line[name_end] != ';' &&
+         line[name_end] != '"')
+    ++name_end;
+  if (name_end < line.size() && line[name_end] == ':') {
+    p.value = name_end + 1;
     return p;
   }
   bool quoted = false;
