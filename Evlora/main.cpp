@@ -1,18 +1,18 @@
 // evlora: converts the first event of a vCalendar file into an RTF event
 // sheet and shows it; see the usage text (evlora --help).
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    for (const std::string& line : evlora::HelpLines()) std::cout << line << '\n';
+    for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
     return evlora::kExitOk;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "evlora " EVLORA_VERSION "\n";
+    std::fputs("evlora " EVLORA_VERSION "\n", stdout);
     return evlora::kExitOk;
   }
   // Destroying Application shuts the window module down, before main returns.

@@ -25,6 +25,8 @@ bool HasDisplay() noexcept;
 
 // Message boxes as one line each on `err`; a form's text on `out`.
 std::unique_ptr<TBackend> MakeConsoleBackend(std::ostream& out, std::ostream& err);
+// The same on standard output and standard error.
+std::unique_ptr<TBackend> MakeStandardConsoleBackend();
 
 // The Qt window module, loaded with dlopen on first use, after the display is
 // opened once to see that it can be. Returns nullptr (and says why in one line

@@ -1,7 +1,5 @@
 #include "gui/Forms.h"
 
-#include <iostream>
-
 #include "gui/Backend.h"
 
 namespace gui {
@@ -23,7 +21,7 @@ TApplication::~TApplication() = default;
 
 TBackend& TApplication::Backend() {
   if (!backend_ && HasDisplay()) backend_ = LoadQtBackend(argc_, argv_);
-  if (!backend_) backend_ = MakeConsoleBackend(std::cout, std::cerr);
+  if (!backend_) backend_ = MakeStandardConsoleBackend();
   return *backend_;
 }
 

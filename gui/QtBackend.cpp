@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,7 +181,7 @@ std::unique_ptr<TBackend> LoadQtBackend(int& argc, char** argv) {
   TDisplayCheck check;
   const std::optional<std::string> platforms = check.Platforms();
   if (!platforms) {
-    std::cerr << "evlora: cannot open " << check.Unopened() << ", using the console\n";
+    std::fprintf(stderr, "evlora: cannot open %s, using the console\n", check.Unopened().c_str());
     return nullptr;
   }
   const std::string dir = ExecutableDir();
@@ -204,7 +204,8 @@ std::unique_ptr<TBackend> LoadQtBackend(int& argc, char** argv) {
     errors += "; " + path + ": not a compatible window module";
     ::dlclose(handle);
   }
-  std::cerr << "evlora: cannot load the window module, using the console" << errors << '\n';
+  std::fprintf(stderr, "evlora: cannot load the window module, using the console%s\n",
+               errors.c_str());
   return nullptr;
 }
 
