@@ -1,6 +1,7 @@
 #include "gui/RichEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "classlib/Files.h"
 #include "classlib/Utf8.h"
@@ -132,9 +133,11 @@ void TRichEdit::SetSelText(std::string_view Text) {
   for (TTextRun& run : after) AppendRun(inserted.back().Runs, run.Text, run.Attributes);
   inserted.back().Break = old_break;
 
-  paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p));
-  paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p), inserted.begin(),
-                     inserted.end());
+  // The first new paragraph takes the place of the one split; the rest follow it.
+  paragraphs_[p] = std::move(inserted.front());
+  paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(p) + 1,
+                     std::make_move_iterator(inserted.begin() + 1),
+                     std::make_move_iterator(inserted.end()));
   int units = static_cast<int>(pieces.size()) - 1;
   for (std::string_view piece : pieces) units += Units(piece);
   sel_start_ += units;
