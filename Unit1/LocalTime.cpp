@@ -28,11 +28,15 @@ bool IsZoneFile(std::string_view name) {
   const char* dir = std::getenv("TZDIR");
   const std::string path =
       std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + std::string(name);
+  // Start and end usually name the same zone: its file is looked at once.
+  thread_local std::string last_found;
+  if (path == last_found) return true;
   char magic[4] = {};
   std::FILE* file = std::fopen(path.c_str(), "rbe");
   if (!file) return false;
   const bool tzif = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "TZif", 4) == 0;
   std::fclose(file);
+  if (tzif) last_found = path;
   return tzif;
 }
 
