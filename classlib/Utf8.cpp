@@ -10,6 +10,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 // Length of the ASCII prefix of [p, end), eight bytes at a time.
 std::size_t AsciiPrefix(const unsigned char* p, const unsigned char* end) noexcept {
   const unsigned char* start = p;
+  while (end - p >= 16) {
+    std::uint64_t w[2];
+    std::memcpy(w, p, 16);
+    if ((w[0] | w[1]) & kHighBits) break;
+    p += 16;
+  }
   while (end - p >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
@@ -27,33 +33,43 @@ bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 bool Utf8Validator::Feed(std::string_view bytes) noexcept {
   auto p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto end = p + bytes.size();
-  while (p < end && !bad_) {
-    if (need_ == 0) {
+  // The state lives in locals while the bytes are walked: stores to members
+  // could alias the bytes and would make every load be repeated.
+  std::uint8_t need = need_;
+  std::uint8_t lo = lo_;
+  std::uint8_t hi = hi_;
+  bool bad = bad_;
+  while (p < end && !bad) {
+    if (need == 0) {
       p += AsciiPrefix(p, end);
       if (p == end) break;
       const unsigned char c = *p++;
       if (c < 0xC2 || c > 0xF4) {
-        bad_ = true;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
+        bad = true;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
       } else if (c < 0xE0) {
-        need_ = 1;
+        need = 1;
       } else if (c < 0xF0) {
-        need_ = 2;
-        lo_ = c == 0xE0 ? 0xA0 : 0x80;  // no overlong three-byte forms
-        hi_ = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+        need = 2;
+        lo = c == 0xE0 ? 0xA0 : 0x80;  // no overlong three-byte forms
+        hi = c == 0xED ? 0x9F : 0xBF;  // no surrogates
       } else {
-        need_ = 3;
-        lo_ = c == 0xF0 ? 0x90 : 0x80;  // no overlong four-byte forms
-        hi_ = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+        need = 3;
+        lo = c == 0xF0 ? 0x90 : 0x80;  // no overlong four-byte forms
+        hi = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
       }
     } else {
       const unsigned char c = *p++;
-      if (c < lo_ || c > hi_) bad_ = true;
-      lo_ = 0x80;
-      hi_ = 0xBF;
-      --need_;
+      if (c < lo || c > hi) bad = true;
+      lo = 0x80;
+      hi = 0xBF;
+      --need;
     }
   }
-  return !bad_;
+  need_ = need;
+  lo_ = lo;
+  hi_ = hi;
+  bad_ = bad;
+  return !bad;
 }
 
 bool IsValidUtf8(std::string_view text) noexcept {

@@ -31,13 +31,13 @@ namespace detail {
 // so that a calendar whose events name the same zone holds that name once.
 class SharedText {
  public:
-  SharedText& operator=(std::string value) {
+  SharedText& operator=(std::string_view value) {
     if (value.empty()) {
       text_ = nullptr;
       return *this;
     }
     thread_local std::shared_ptr<const std::string> last;
-    if (!last || *last != value) last = std::make_shared<const std::string>(std::move(value));
+    if (!last || *last != value) last = std::make_shared<const std::string>(value);
     text_ = last;
     return *this;
   }
@@ -70,11 +70,11 @@ class TvTimeZoneOffset : public classlib::TPersistent {
   [[nodiscard]] std::int32_t OffsetTo() const noexcept { return FOffsetTo; }
   void SetOffsetTo(std::int32_t Value) noexcept { FOffsetTo = Value; }
   [[nodiscard]] const std::string& Name() const noexcept { return FName; }
-  void SetName(std::string Value) { FName = std::move(Value); }
+  void SetName(std::string_view Value) { FName = Value; }
   // The rule that repeats the observance's start, as text (RRULE), such as
   // "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10"; empty when the observance has none.
   [[nodiscard]] const std::string& RRule() const noexcept { return FRRule; }
-  void SetRRule(std::string Value) { FRRule = std::move(Value); }
+  void SetRRule(std::string_view Value) { FRRule = Value; }
 
   void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
@@ -95,9 +95,9 @@ class TvTimeZone : public classlib::TPersistent {
   // The calendar this time zone belongs to (not copied by Assign).
   [[nodiscard]] TvCalendar* Owner() const noexcept { return FOwner; }
   [[nodiscard]] const std::string& ID() const noexcept { return FID; }
-  void SetID(std::string Value) { FID = std::move(Value); }
+  void SetID(std::string_view Value) { FID = Value; }
   [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
-  void SetURL(std::string Value) { FURL = std::move(Value); }
+  void SetURL(std::string_view Value) { FURL = Value; }
   [[nodiscard]] TvTimeZoneOffset& Standard() noexcept { return *FStandard; }
   [[nodiscard]] const TvTimeZoneOffset& Standard() const noexcept { return *FStandard; }
   void SetStandard(const TvTimeZoneOffset& Value) { FStandard->Assign(&Value); }
@@ -142,9 +142,9 @@ class TvEvent : public classlib::TCollectionItem {
   // empty for a floating time or a date without a time. The values themselves
   // are always the time as written.
   [[nodiscard]] const std::string& DTStartZone() const noexcept { return FDTStartZone; }
-  void SetDTStartZone(std::string Value) { FDTStartZone = std::move(Value); }
+  void SetDTStartZone(std::string_view Value) { FDTStartZone = Value; }
   [[nodiscard]] const std::string& DTEndZone() const noexcept { return FDTEndZone; }
-  void SetDTEndZone(std::string Value) { FDTEndZone = std::move(Value); }
+  void SetDTEndZone(std::string_view Value) { FDTEndZone = Value; }
   [[nodiscard]] std::int32_t Priority() const noexcept { return FPriority; }
   void SetPriority(std::int32_t Value) noexcept { FPriority = Value; }
   [[nodiscard]] TvEventStatus Status() const noexcept { return FStatus; }

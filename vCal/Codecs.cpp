@@ -1,6 +1,7 @@
 #include "vCal/Codecs.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "classlib/DateTime.h"
@@ -20,12 +21,6 @@ constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
     "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
 
 char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = UpperAscii(c);
-  return s;
-}
 
 bool EqualsUpper(std::string_view text, std::string_view upper_word) noexcept {
   if (text.size() != upper_word.size()) return false;
@@ -93,6 +88,26 @@ std::int32_t OffsetToMinutes(std::string_view text) noexcept {
 }
 
 TDateTime VDateToDateTime(std::string_view text) {
+  // The usual value, ASCII digits where each part is read, is read where it
+  // stands; anything else part by part as UTF-16 positions.
+  if (text.size() >= 15 && static_cast<unsigned char>(text[8]) < 0x80) {
+    std::int32_t parts[6];
+    constexpr int kPos[6] = {0, 4, 6, 9, 11, 13};
+    constexpr int kLen[6] = {4, 2, 2, 2, 2, 2};
+    bool digits = true;
+    for (int k = 0; k < 6 && digits; ++k) {
+      std::int32_t v = 0;
+      for (int i = kPos[k]; i < kPos[k] + kLen[k]; ++i) {
+        const char c = text[static_cast<std::size_t>(i)];
+        digits = digits && c >= '0' && c <= '9';
+        v = v * 10 + (c - '0');
+      }
+      parts[k] = v;
+    }
+    if (digits)
+      return classlib::EncodeDate(parts[0], parts[1], parts[2]) +
+             classlib::EncodeTime(parts[3], parts[4], parts[5], 0);
+  }
   const auto part = [text](int pos, int len) {
     return TextToInt(classlib::Utf16Copy(text, pos, len));
   };
@@ -154,11 +169,25 @@ TvEventClass StrToClass(std::string_view text) noexcept {
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  const std::string upper = UpperCase(text);
+  // For each letter, the categories whose word starts with it.
+  static constexpr auto kStartingWith = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (std::size_t c = 0; c < kCategoryWords.size(); ++c)
+      t[static_cast<unsigned char>(kCategoryWords[c].front())] |=
+          static_cast<std::uint16_t>(1u << c);
+    return t;
+  }();
+  // A category is in the set when its word stands anywhere in the text,
+  // letters compared without case.
   TvEventCategories set;
-  for (int c = 0; c < kCategoryCount; ++c)
-    if (upper.find(kCategoryWords[static_cast<std::size_t>(c)]) != std::string::npos)
-      set.Include(static_cast<TvEventCategory>(c));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    for (unsigned m = kStartingWith[static_cast<unsigned char>(UpperAscii(text[i]))]; m != 0;
+         m &= m - 1) {
+      const auto c = static_cast<std::size_t>(std::countr_zero(m));
+      if (EqualsUpper(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
+        set.Include(static_cast<TvEventCategory>(c));
+    }
+  }
   return set;
 }
 

@@ -4,6 +4,8 @@
 // lines before they are applied.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -67,25 +69,25 @@ struct Params {
 // PRINTABLE, or the bare QUOTED-PRINTABLE of vCalendar 1.0; CHARSET=name;
 // TZID=zone, quoted or not.
 Params ParseParams(std::string_view line) noexcept {
+  // The bytes that end a name or a parameter, or start quoted text.
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> t{};
+    t[':'] = t[';'] = t['"'] = true;
+    return t;
+  }();
+  const auto next_special = [line](std::size_t i) noexcept {
+    while (i < line.size() && !kSpecial[static_cast<unsigned char>(line[i])]) ++i;
+    return i;
+  };
   Params p;
-  // Most lines have no parameters: the name runs up to the colon.
-  std::size_t name_end = 0;
-  while (name_end < line.size() && line[name_end] != ':' && line[name_end] != ';' &&
-         line[name_end] != '"')
-    ++name_end;
-  if (name_end < line.size() && line[name_end] == ':') {
-    p.value = name_end + 1;
-    return p;
-  }
-  bool quoted = false;
   std::size_t start = std::string_view::npos;  // the parameter being read
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = next_special(0); i < line.size(); i = next_special(i + 1)) {
     const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
+    if (c == '"') {  // quoted text runs to the next quote; unclosed, to the end
+      i = line.find('"', i + 1);
+      if (i == std::string_view::npos) break;
       continue;
     }
-    if (quoted || (c != ';' && c != ':')) continue;
     if (start != std::string_view::npos) {
       const std::string_view param = classlib::Trim(line.substr(start, i - start));
       const std::size_t eq = param.find('=');
@@ -125,11 +127,80 @@ bool EndsWithEncodedBreak(std::string_view text) noexcept {
   return EqualsIgnoringCase(tail, "=0D=0A");
 }
 
+// The event properties a line can set, told apart by how the line starts.
+enum class Key : std::uint8_t {
+  None,
+  DTStart,
+  DTEnd,
+  Status,
+  Priority,
+  Summary,
+  Transp,
+  Description,
+  Url,
+  Uid,
+  Location,
+  Class,
+  Categories,
+  Resources,
+  RRule
+};
+
+// The property the text starts with. No keyword starts another, so a text
+// starts with keyword k exactly when KeyOf gives k's key.
+Key KeyOf(std::string_view w) noexcept {
+  if (w.empty()) return Key::None;
+  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
+  switch (w.front()) {
+    case 'C':
+      return is("CLASS"sv) ? Key::Class : is("CATEGORIES"sv) ? Key::Categories : Key::None;
+    case 'D':
+      return is("DTSTART"sv)       ? Key::DTStart
+             : is("DTEND"sv)       ? Key::DTEnd
+             : is("DESCRIPTION"sv) ? Key::Description
+                                   : Key::None;
+    case 'L':
+      return is("LOCATION"sv) ? Key::Location : Key::None;
+    case 'P':
+      return is("PRIORITY"sv) ? Key::Priority : Key::None;
+    case 'R':
+      return is("RESOURCES"sv) ? Key::Resources : is("RRULE"sv) ? Key::RRule : Key::None;
+    case 'S':
+      return is("STATUS"sv) ? Key::Status : is("SUMMARY"sv) ? Key::Summary : Key::None;
+    case 'T':
+      return is("TRANSP"sv) ? Key::Transp : Key::None;
+    case 'U':
+      return is("URL"sv) ? Key::Url : is("UID"sv) ? Key::Uid : Key::None;
+    default:
+      return Key::None;
+  }
+}
+
+// True when the text may start with BEGIN or END once its spaces are left
+// out: its first byte other than a space is a B or an E.
+bool MayBeBlockLine(std::string_view text) noexcept {
+  const std::size_t i = text.find_first_not_of(' ');
+  return i != std::string_view::npos && (text[i] == 'B' || text[i] == 'E');
+}
+
+// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
+// without one, decoding them gives the text unchanged.
+bool HasEscape(std::string_view text) noexcept {
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
+  }
+  return false;
+}
+
 class LineReader {
  public:
   LineReader(TvCalendar& calendar, bool cp1252)
       : calendar_(calendar), zone_(calendar.vTimeZone()), cp1252_(cp1252) {}
 
+  // Tells whether the whole text fed so far is known to be valid UTF-8; a
+  // line of it then needs no check of its own.
+  void SetTextValid(bool valid) noexcept { text_valid_ = valid; }
   // Takes one line of the text as cut at its line breaks, and the first byte
   // of the next line when it is known (see classlib::LineSplitter).
   void Line(std::string_view raw, int next = classlib::LineSplitter::kNextUnknown);
@@ -143,11 +214,12 @@ class LineReader {
   void FlushSummary();
   void ApplyProperty(std::string_view raw);
   void TimeZoneLine(std::string_view text);
-  void EventLine(std::string_view text, bool continuation, bool soft_break);
-  // The zone a date-time line was written in: "UTC" when its value has a
-  // time and ends in "Z", else its TZID parameter, else empty (a floating
-  // time, or a date without a time).
-  std::string_view ZoneOf(std::string_view line) const noexcept;
+  // Applies a line to the event being read; value is ValueView(text).
+  void EventLine(std::string_view text, std::string_view value, bool continuation, bool soft_break);
+  // The zone a date-time value was written in: "UTC" when the value has a
+  // time and ends in "Z", else the line's TZID parameter, else empty (a
+  // floating time, or a date without a time).
+  std::string_view ZoneOf(std::string_view value) const noexcept;
   bool InNestedBlock(std::string_view text);
   // Appends text to out as UTF-8: as it is when it is valid UTF-8, else read
   // as Windows-1252.
@@ -161,7 +233,8 @@ class LineReader {
 
   TvCalendar& calendar_;
   TvTimeZone& zone_;
-  const bool cp1252_;  // the text is Windows-1252, not UTF-8
+  const bool cp1252_;        // the text is Windows-1252, not UTF-8
+  bool text_valid_ = false;  // every byte fed so far is known to be valid UTF-8
   Charsets charsets_;
   Params params_;        // of the property line being applied
   std::string pending_;  // the property line being unfolded
@@ -248,7 +321,7 @@ void LineReader::Apply(std::string_view raw) {
     }
     return;
   }
-  if (!classlib::IsValidUtf8(FileText(raw, ParseParams(raw)))) throw NotUtf8{};
+  if (!text_valid_ && !classlib::IsValidUtf8(FileText(raw, ParseParams(raw)))) throw NotUtf8{};
 }
 
 std::string_view LineReader::FileText(std::string_view raw, const Params& p) noexcept {
@@ -260,7 +333,7 @@ std::string_view LineReader::FileText(std::string_view raw, const Params& p) noe
 void LineReader::AppendFileText(std::string_view bytes, std::string& out) {
   if (cp1252_) {
     charsets_.Cp1252ToUtf8(bytes, out);
-  } else if (classlib::IsValidUtf8(bytes)) {
+  } else if (text_valid_ || classlib::IsValidUtf8(bytes)) {
     out.append(bytes);
   } else {
     throw NotUtf8{};
@@ -275,8 +348,7 @@ void LineReader::AppendText(std::string_view bytes, std::string& out) {
   }
 }
 
-std::string_view LineReader::ZoneOf(std::string_view line) const noexcept {
-  const std::string_view value = ValueView(line);
+std::string_view LineReader::ZoneOf(std::string_view value) const noexcept {
   if (value.size() < 15 || value[8] != 'T') return {};
   if (value.back() == 'Z' || value.back() == 'z') return "UTC"sv;
   return params_.tzid;
@@ -308,28 +380,35 @@ void LineReader::ApplyProperty(std::string_view raw) {
     if (cp1252_) {
       converted_.clear();
       charsets_.Cp1252ToUtf8(raw, converted_);
-      raw = converted_;
-    } else if (!classlib::IsValidUtf8(raw)) {
+      text = converted_;
+    } else if (text_valid_ || classlib::IsValidUtf8(raw)) {
+      text = raw;
+    } else {
       throw NotUtf8{};
     }
-    soft_break = raw.ends_with('=');
-    text = raw;
-    if (raw.find('=') != std::string_view::npos) {
-      DecodeQPInto(raw, decoded_);
+    soft_break = text.ends_with('=');
+    if (HasEscape(text)) {
+      DecodeQPInto(text, decoded_);
       text = decoded_;
     }
   }
+  // The value, from the colon the parameters ended at when the line is used
+  // as it stands.
+  const std::string_view value = text.data() != raw.data()           ? ValueView(text)
+                                 : p.value == std::string_view::npos ? std::string_view{}
+                                                                     : Trim(text.substr(p.value));
 
   const bool continuation = soft_break_;
   soft_break_ = false;
-  if (StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE"sv)) in_zone_ = true;
-  if (StartsWithIgnoringSpaces(text, "END:VTIMEZONE"sv)) in_zone_ = false;
+  const bool block_like = MayBeBlockLine(text);
+  if (block_like && StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE"sv)) in_zone_ = true;
+  if (block_like && StartsWithIgnoringSpaces(text, "END:VTIMEZONE"sv)) in_zone_ = false;
   if (in_zone_) {
     TimeZoneLine(text);
     return;
   }
-  if (!event_ && text.starts_with("VERSION"sv)) version2_ = ValueView(text) == "2.0";
-  EventLine(text, continuation, soft_break);
+  if (!event_ && text.starts_with("VERSION"sv)) version2_ = value == "2.0";
+  EventLine(text, value, continuation, soft_break);
 }
 
 void LineReader::TimeZoneLine(std::string_view text) {
@@ -340,8 +419,8 @@ void LineReader::TimeZoneLine(std::string_view text) {
 
   TvTimeZoneOffset& standard = zone_.Standard();
   TvTimeZoneOffset& daylight = zone_.Daylight();
-  if (text.starts_with("TZID"sv)) zone_.SetID(std::string(ValueView(text)));
-  if (text.starts_with("TZURL"sv)) zone_.SetURL(std::string(ValueView(text)));
+  if (text.starts_with("TZID"sv)) zone_.SetID(ValueView(text));
+  if (text.starts_with("TZURL"sv)) zone_.SetURL(ValueView(text));
   if (text.starts_with("DTSTART"sv)) {
     const TDateTime v = VDateToDateTime(ValueView(text));  // fails even outside a sub-block
     if (in_standard_) standard.SetDTStart(v);
@@ -359,13 +438,13 @@ void LineReader::TimeZoneLine(std::string_view text) {
   }
   if (text.starts_with("RRULE"sv)) {
     const std::string_view v = ValueView(text);
-    if (in_standard_) standard.SetRRule(std::string(v));
-    if (in_daylight_) daylight.SetRRule(std::string(v));
+    if (in_standard_) standard.SetRRule(v);
+    if (in_daylight_) daylight.SetRRule(v);
   }
   if (text.starts_with("TZNAME"sv)) {
     const std::string_view v = ValueView(text);
-    if (in_standard_) standard.SetName(std::string(v));
-    if (in_daylight_) daylight.SetName(std::string(v));
+    if (in_standard_) standard.SetName(v);
+    if (in_daylight_) daylight.SetName(v);
   }
 }
 
@@ -373,11 +452,12 @@ void LineReader::TimeZoneLine(std::string_view text) {
 // separate lines. With extend, the first piece extends the last line.
 void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
   for (;;) {
-    // Most values hold no break: look for either one in a single pass.
-    const auto hit =
-        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
-    const std::size_t brk =
-        hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
+    // Most values hold no break: the first LF, then a CR before it.
+    std::size_t brk = text.size();
+    if (const void* lf = std::memchr(text.data(), '\n', text.size()))
+      brk = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+    if (const void* cr = std::memchr(text.data(), '\r', brk))
+      brk = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
     const std::string_view piece = text.substr(0, brk);
     if (extend && !lines.empty()) {
       lines.back().append(piece);
@@ -385,7 +465,7 @@ void AddDescription(std::vector<std::string>& lines, std::string_view text, bool
       lines.emplace_back(piece);
     }
     extend = false;
-    if (brk == std::string_view::npos) return;
+    if (brk == text.size()) return;
     text.remove_prefix(brk + (text.substr(brk, 2) == "\r\n" ? 2 : 1));
   }
 }
@@ -420,12 +500,14 @@ bool LineReader::InNestedBlock(std::string_view text) {
   return !nested_.empty();
 }
 
-void LineReader::EventLine(std::string_view w, bool continuation, bool soft_break) {
-  if (StartsWithIgnoringSpaces(w, "BEGIN:VEVENT"sv)) {
+void LineReader::EventLine(std::string_view w, std::string_view value, bool continuation,
+                           bool soft_break) {
+  const bool block_like = MayBeBlockLine(w);
+  if (block_like && StartsWithIgnoringSpaces(w, "BEGIN:VEVENT"sv)) {
     event_ = &calendar_.vEvents().Add();
     event_->vTimeZone().Assign(&zone_);  // the time zone as read so far
     nested_.clear();
-  } else if (StartsWithIgnoringSpaces(w, "END:VEVENT"sv)) {
+  } else if (block_like && StartsWithIgnoringSpaces(w, "END:VEVENT"sv)) {
     event_ = nullptr;
     nested_.clear();
   } else if (event_ && !continuation &&
@@ -435,23 +517,37 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
   if (!event_) return;
   TvEvent& e = *event_;
 
-  // Each test sees the working text w as the tests before it left it.
-  if (w.starts_with("DTSTART"sv)) {
-    e.SetDTStart(VDateToDateTime(ValueView(w)));
-    e.SetDTStartZone(std::string(ZoneOf(w)));
+  // Each test sees the working text w as the tests before it left it. The
+  // key and the value follow w: whenever a test changes w, both are taken
+  // again from the new w (the value only when a later test asks for it).
+  Key key = KeyOf(w);
+  bool value_current = true;
+  const auto change = [&](std::string_view now) {
+    w = now;
+    key = KeyOf(w);
+    value_current = false;
+  };
+  const auto value_of_w = [&] {
+    if (!value_current) value = ValueView(w);
+    value_current = true;
+    return value;
+  };
+  if (key == Key::DTStart) {
+    e.SetDTStart(VDateToDateTime(value_of_w()));
+    e.SetDTStartZone(ZoneOf(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("DTEND"sv)) {
-    e.SetDTEnd(VDateToDateTime(ValueView(w)));
-    e.SetDTEndZone(std::string(ZoneOf(w)));
+  if (key == Key::DTEnd) {
+    e.SetDTEnd(VDateToDateTime(value_of_w()));
+    e.SetDTEndZone(ZoneOf(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("STATUS"sv)) {
-    e.SetStatus(StrToStatus(ValueView(w)));
+  if (key == Key::Status) {
+    e.SetStatus(StrToStatus(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("PRIORITY"sv)) {
-    w = ValueView(w);
+  if (key == Key::Priority) {
+    change(value_of_w());
     e.SetPriority(TextToInt(w));
     marker_ = Marker::Other;
   }
@@ -459,14 +555,13 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
   // soft line break, and the next line continues the value.
   const auto take_soft_break = [&] {
     soft_break_ = soft_break;
-    if (soft_break && w.ends_with('=')) w.remove_suffix(1);
+    if (soft_break && w.ends_with('=')) change(w.substr(0, w.size() - 1));
   };
-  if (const bool cont = continuation && marker_ == Marker::Summary;
-      cont || w.starts_with("SUMMARY"sv)) {
+  if (const bool cont = continuation && marker_ == Marker::Summary; cont || key == Key::Summary) {
     take_soft_break();
     if (!cont) {
       FlushSummary();
-      summary_.assign(ValueView(w));
+      summary_.assign(value_of_w());
     } else if (summary_event_ != &e) {
       FlushSummary();
       summary_ = e.Summary();
@@ -475,51 +570,52 @@ void LineReader::EventLine(std::string_view w, bool continuation, bool soft_brea
     if (cont) summary_.append(" ").append(Trim(w));
     marker_ = Marker::Summary;
   }
-  if (w.starts_with("TRANSP"sv)) {
-    w = ValueView(w);
+  if (key == Key::Transp) {
+    change(value_of_w());
     const std::int32_t t = TextToInt(w);
     e.SetTransp(t == 0 ? etFree : t == 1 ? etNotFree : etOther);
     marker_ = Marker::Other;
   }
   if (const bool cont = continuation && marker_ == Marker::Description;
-      cont || w.starts_with("DESCRIPTION"sv)) {
+      cont || key == Key::Description) {
     take_soft_break();
-    AddDescription(e.Description().Lines(), cont ? Trim(w) : ValueView(w), cont);
+    AddDescription(e.Description().Lines(), cont ? Trim(w) : value_of_w(), cont);
     marker_ = Marker::Description;
   }
-  if (w.starts_with("URL"sv)) {
-    e.SetURL(std::string(ValueView(w)));
+  if (key == Key::Url) {
+    e.SetURL(std::string(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("UID"sv)) {
-    e.SetUID(std::string(ValueView(w)));
+  if (key == Key::Uid) {
+    e.SetUID(std::string(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("LOCATION"sv)) {
-    e.SetLocation(std::string(ValueView(w)));
+  if (key == Key::Location) {
+    e.SetLocation(std::string(value_of_w()));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("CLASS"sv)) {
-    w = ValueView(w);
+  if (key == Key::Class) {
+    change(value_of_w());
     e.SetClassification(StrToClass(w));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("CATEGORIES"sv)) {
-    w = ValueView(w);
+  if (key == Key::Categories) {
+    change(value_of_w());
     e.SetCategories(StrToCategories(w));
     marker_ = Marker::Other;
   }
-  if (w.starts_with("RESOURCES"sv)) {
-    w = ValueView(w);
+  if (key == Key::Resources) {
+    change(value_of_w());
     classlib::TStringList& resources = e.Resources();
     for (std::size_t semi; (semi = w.find(';')) != std::string_view::npos;
          w.remove_prefix(semi + 1))
       resources.Add(std::string(w.substr(0, semi)));
     if (!w.empty()) resources.Add(std::string(w));
+    change(w);
     marker_ = Marker::Other;
   }
-  if (w.starts_with("RRULE"sv)) {
-    e.SetRecurrency(std::string(ValueView(w)));
+  if (key == Key::RRule) {
+    e.SetRecurrency(std::string(value_of_w()));
     marker_ = Marker::Other;
   }
 }
@@ -540,15 +636,24 @@ void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
     while ((n = ReadChunk(stream, buffer, size)) > 0) bytes.append(buffer, n);
     std::string text;
     Utf16ToUtf8(bytes, !utf16le, text);
+    reader.SetTextValid(!cp1252 && classlib::IsValidUtf8(text));
     classlib::ForEachLine(text, on_line);
   } else {
+    // Read as UTF-8, each chunk is checked as a whole before its lines are
+    // applied: while every byte so far is valid, so is every line cut from
+    // them (a line ends at an ASCII break, never inside a character), and
+    // the lines need no check of their own.
+    classlib::Utf8Validator validator;
     chunk = classlib::SkipUtf8Bom(chunk);
     while (!chunk.empty()) {
+      if (!cp1252) reader.SetTextValid(validator.Feed(chunk));
       splitter.Feed(chunk, on_line);
       if (splitter.Ended() || n < size) break;
       n = ReadChunk(stream, buffer, size);
       chunk = std::string_view(buffer, n);
     }
+    // The last line may end in a character cut short.
+    if (!cp1252) reader.SetTextValid(validator.Finish());
     splitter.Finish(on_line);
   }
   reader.Finish();

@@ -154,7 +154,7 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       if (value.type() != pugi::node_element) continue;
       const std::string_view text = ValueText(value);
       if (name == "id") {
-        FID = std::string(text);
+        FID = text;
       } else if (name == "dloffsetfrom") {
         FDayLight->SetOffsetFrom(XmlToInt(text));
       } else if (name == "dldtstart") {
@@ -162,9 +162,9 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       } else if (name == "dloffsetto") {
         FDayLight->SetOffsetTo(XmlToInt(text));
       } else if (name == "dlname") {
-        FDayLight->SetName(std::string(text));
+        FDayLight->SetName(text);
       } else if (name == "dlurl" || (own_form && name == "url")) {
-        FURL = std::string(text);
+        FURL = text;
       } else if (name == "soffsetfrom") {
         FStandard->SetOffsetFrom(XmlToInt(text));
       } else if (name == "sdtstart") {
@@ -172,7 +172,7 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       } else if (name == "soffsetto") {
         FStandard->SetOffsetTo(XmlToInt(text));
       } else if (name == "sname") {
-        FStandard->SetName(std::string(text));
+        FStandard->SetName(text);
       }
     }
   }

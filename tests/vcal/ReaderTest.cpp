@@ -350,6 +350,39 @@ TEST(Reader, InsertAppendsAndLineEndsVary) {
   EXPECT_EQ(cal.vEvents()[2].Summary(), "c");
 }
 
+TEST(Reader, EncodingIsDecidedOverTheWholeText) {
+  // The reader takes a large text in chunks of 256 KiB; whether the text is
+  // UTF-8 depends on every byte, wherever the chunks are cut.
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  const std::string head = "BEGIN:VEVENT\r\nSUMMARY:\xC3\xA9\r\nDESCRIPTION:";
+  const auto fill_to = [](std::string text, std::size_t size) {
+    text.append(size - text.size(), 'x');
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string summary;
+  } cases[] = {
+      {"a character cut by the chunk boundary",
+       fill_to(head, kChunk - 1) + "\xC3\xA9\r\nEND:VEVENT\r\n", "\xC3\xA9"},
+      {"one Latin-1 byte in a later chunk", fill_to(head, kChunk + 1000) + "\xE9\r\nEND:VEVENT\r\n",
+       "\xC3\x83\xC2\xA9"},
+      {"a character cut by the end of the text", fill_to(head, 100) + "\r\nLOCATION:\xC3",
+       "\xC3\x83\xC2\xA9"},
+      {"the same, in a later chunk", fill_to(head, kChunk + 1000) + "\r\nLOCATION:\xC3",
+       "\xC3\x83\xC2\xA9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded = Load(c.text);
+    ASSERT_EQ(loaded->vEvents().Count(), 1);
+    EXPECT_EQ(First(loaded).Summary(), c.summary);
+  }
+  EXPECT_TRUE(First(Load(cases[0].text)).Description()[0].ends_with("x\xC3\xA9"));
+  EXPECT_EQ(First(Load(cases[2].text)).Location(), "\xC3\x83");
+}
+
 TEST(Reader, LongLinesAndManyContinuationsAcrossChunks) {
   // A value longer than the reader's chunk, and many continuation lines.
   const std::string big(700000, 'x');
