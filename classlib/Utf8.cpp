@@ -43,6 +43,11 @@ bool Utf8Validator::Feed(std::string_view bytes) noexcept {
     if (need == 0) {
       p += AsciiPrefix(p, end);
       if (p == end) break;
+      // A two-byte character, the most common kind in European text.
+      if (p[0] >= 0xC2 && p[0] <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        p += 2;
+        continue;
+      }
       const unsigned char c = *p++;
       if (c < 0xC2 || c > 0xF4) {
         bad = true;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF

@@ -303,6 +303,7 @@ std::string RemoveSpaces(std::string_view text) {
 }
 
 bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) noexcept {
+  if (text.starts_with(keyword)) return true;  // the usual block line, without spaces
   std::size_t k = 0;
   for (std::size_t i = 0; i < text.size() && k < keyword.size(); ++i) {
     if (text[i] == ' ') continue;
