@@ -24,8 +24,9 @@ bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) n
 // ValueOf as a view into line.
 std::string_view ValueView(std::string_view line) noexcept;
 
-// Converts text in other charsets to UTF-8 with iconv, keeping the
-// converters it opens until it is destroyed. Not shared between threads.
+// Converts text in other charsets to UTF-8: Latin-1, Windows-1252 and ASCII
+// itself, any other charset with iconv, keeping the converter it opened
+// last until it is destroyed. Not shared between threads.
 class Charsets {
  public:
   static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
@@ -47,7 +48,6 @@ class Charsets {
  private:
   std::string name_;
   iconv_t named_ = kNone;
-  iconv_t cp1252_ = kNone;
 };
 
 // Appends UTF-16 bytes (without their byte-order mark) as UTF-8; a lone

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
@@ -29,10 +28,6 @@ constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 
 // Which event property was applied last: a soft line break extends it.
 enum class Marker : std::uint8_t { Other, Summary, Description };
-
-// Raised while a text is read as UTF-8 and a line turns out not to be: the
-// text is then read again as Windows-1252.
-struct NotUtf8 {};
 
 // Fills a buffer completely unless the stream ends first.
 std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size) {
@@ -205,8 +200,12 @@ class LineReader {
   // of the next line when it is known (see classlib::LineSplitter).
   void Line(std::string_view raw, int next = classlib::LineSplitter::kNextUnknown);
   // Applies the last property line. Raises the error that ended applying
-  // the text early, once the whole text was seen to be valid UTF-8.
-  void Finish();
+  // the text early, once the whole text was seen to be valid UTF-8. False
+  // when the text is read as UTF-8 and a line is not valid UTF-8.
+  bool Finish();
+  // Read as UTF-8, a line was not valid UTF-8: the rest is ignored, and the
+  // text must be read again as Windows-1252.
+  [[nodiscard]] bool NotUtf8() const noexcept { return not_utf8_; }
 
  private:
   void Apply(std::string_view raw);
@@ -227,14 +226,15 @@ class LineReader {
   // The part of a line in the text's own encoding: the whole line, or the
   // name and parameters of a value that declares its encoding or charset.
   static std::string_view FileText(std::string_view raw, const Params& p) noexcept;
-  // Appends text in the text's own encoding to out as UTF-8; raises NotUtf8
-  // when the text is read as UTF-8 and this is not valid UTF-8.
-  void AppendFileText(std::string_view bytes, std::string& out);
+  // Appends text in the text's own encoding to out as UTF-8. False, with
+  // NotUtf8() set, when the text is read as UTF-8 and this is not valid UTF-8.
+  bool AppendFileText(std::string_view bytes, std::string& out);
 
   TvCalendar& calendar_;
   TvTimeZone& zone_;
   const bool cp1252_;        // the text is Windows-1252, not UTF-8
   bool text_valid_ = false;  // every byte fed so far is known to be valid UTF-8
+  bool not_utf8_ = false;
   Charsets charsets_;
   Params params_;        // of the property line being applied
   std::string pending_;  // the property line being unfolded
@@ -265,6 +265,7 @@ class LineReader {
 // "=", the next line continues it with nothing removed, except the one blank
 // a writer puts after an encoded line break.
 void LineReader::Line(std::string_view raw, int next) {
+  if (not_utf8_) return;
   if (has_pending_) {
     const bool folded = !raw.empty() && IsBlank(raw.front());
     if (pending_.ends_with('=') && (folded || !IsBlockLine(raw)) &&
@@ -294,11 +295,13 @@ void LineReader::Line(std::string_view raw, int next) {
   has_pending_ = true;
 }
 
-void LineReader::Finish() {
-  if (has_pending_) Apply(pending_);
+bool LineReader::Finish() {
+  if (has_pending_ && !not_utf8_) Apply(pending_);
   has_pending_ = false;
+  if (not_utf8_) return false;
   FlushSummary();
   if (error_) std::rethrow_exception(error_);
+  return true;
 }
 
 void LineReader::FlushSummary() {
@@ -307,11 +310,10 @@ void LineReader::FlushSummary() {
 }
 
 void LineReader::Apply(std::string_view raw) {
+  if (not_utf8_) return;
   if (!error_) {
     try {
       ApplyProperty(raw);
-    } catch (const NotUtf8&) {
-      throw;
     } catch (...) {
       // Read as UTF-8, the error only stands once the rest is known to be
       // valid UTF-8: otherwise the whole text is read again as Windows-1252.
@@ -321,7 +323,7 @@ void LineReader::Apply(std::string_view raw) {
     }
     return;
   }
-  if (!text_valid_ && !classlib::IsValidUtf8(FileText(raw, ParseParams(raw)))) throw NotUtf8{};
+  if (!text_valid_ && !classlib::IsValidUtf8(FileText(raw, ParseParams(raw)))) not_utf8_ = true;
 }
 
 std::string_view LineReader::FileText(std::string_view raw, const Params& p) noexcept {
@@ -330,14 +332,15 @@ std::string_view LineReader::FileText(std::string_view raw, const Params& p) noe
   return declared ? raw.substr(0, p.value) : raw;
 }
 
-void LineReader::AppendFileText(std::string_view bytes, std::string& out) {
+bool LineReader::AppendFileText(std::string_view bytes, std::string& out) {
   if (cp1252_) {
     charsets_.Cp1252ToUtf8(bytes, out);
   } else if (text_valid_ || classlib::IsValidUtf8(bytes)) {
     out.append(bytes);
   } else {
-    throw NotUtf8{};
+    not_utf8_ = true;
   }
+  return !not_utf8_;
 }
 
 void LineReader::AppendText(std::string_view bytes, std::string& out) {
@@ -368,7 +371,7 @@ void LineReader::ApplyProperty(std::string_view raw) {
       value = bytes_;
     }
     decoded_.clear();
-    AppendFileText(raw.substr(0, p.value), decoded_);
+    if (!AppendFileText(raw.substr(0, p.value), decoded_)) return;
     if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_))
       AppendText(value, decoded_);
     // A NUL ends a text, so one decoded from "=00" would cut whatever holds
@@ -384,7 +387,8 @@ void LineReader::ApplyProperty(std::string_view raw) {
     } else if (text_valid_ || classlib::IsValidUtf8(raw)) {
       text = raw;
     } else {
-      throw NotUtf8{};
+      not_utf8_ = true;
+      return;
     }
     soft_break = text.ends_with('=');
     if (HasEscape(text)) {
@@ -453,11 +457,8 @@ void LineReader::TimeZoneLine(std::string_view text) {
 void AddDescription(std::vector<std::string>& lines, std::string_view text, bool extend) {
   for (;;) {
     // Most values hold no break: the first LF, then a CR before it.
-    std::size_t brk = text.size();
-    if (const void* lf = std::memchr(text.data(), '\n', text.size()))
-      brk = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-    if (const void* cr = std::memchr(text.data(), '\r', brk))
-      brk = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    std::size_t brk = std::min(text.find('\n'), text.size());
+    brk = std::min(text.substr(0, brk).find('\r'), brk);
     const std::string_view piece = text.substr(0, brk);
     if (extend && !lines.empty()) {
       lines.back().append(piece);
@@ -622,8 +623,9 @@ void LineReader::EventLine(std::string_view w, std::string_view value, bool cont
 
 // Reads the text from the stream's position to its end into the calendar:
 // UTF-16 when it starts with a UTF-16 byte-order mark, else UTF-8 (a UTF-8
-// mark skipped), or Windows-1252 when cp1252 is set.
-void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std::size_t size,
+// mark skipped), or Windows-1252 when cp1252 is set. False when read as
+// UTF-8 a line is not valid UTF-8; the calendar then holds a part of it.
+bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std::size_t size,
               bool cp1252) {
   LineReader reader(calendar, cp1252);
   const auto on_line = [&](std::string_view line, int next) { reader.Line(line, next); };
@@ -648,6 +650,7 @@ void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
     while (!chunk.empty()) {
       if (!cp1252) reader.SetTextValid(validator.Feed(chunk));
       splitter.Feed(chunk, on_line);
+      if (reader.NotUtf8()) return false;
       if (splitter.Ended() || n < size) break;
       n = ReadChunk(stream, buffer, size);
       chunk = std::string_view(buffer, n);
@@ -656,7 +659,7 @@ void ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
     if (!cp1252) reader.SetTextValid(validator.Finish());
     splitter.Finish(on_line);
   }
-  reader.Finish();
+  return reader.Finish();
 }
 
 }  // namespace
@@ -693,9 +696,7 @@ void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
   const int count = FvEvents->Count();
   TvTimeZone zone(nullptr);
   zone.Assign(FvTimeZone.get());
-  try {
-    ReadText(*this, Stream, buffer.get(), size, false);
-  } catch (const NotUtf8&) {
+  if (!ReadText(*this, Stream, buffer.get(), size, false)) {
     while (FvEvents->Count() > count) FvEvents->Delete(FvEvents->Count() - 1);
     FvTimeZone->Assign(&zone);
     Stream.SetPosition(start);

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "classlib/DateTime.h"
 #include "classlib/Exceptions.h"
+#include "vCal/CodecsInternal.h"
 
 using namespace vcal;
 using classlib::EConvertError;
@@ -76,9 +77,18 @@ TEST(VDateToDateTime, ReadsFixedPositions) {
     const char* text;
     double value;
   } cases[] = {
-      {"20130105T120000", 41279.5}, {"20130105", 41279.0},      {"20130105T120000Z", 41279.5},
-      {"20130105 120000", 41279.5}, {"20130105T1200", 41279.5}, {"20000229T000000", 36585.0},
+      {"20130105T120000", 41279.5},
+      {"20130105", 41279.0},
+      {"20130105T120000Z", 41279.5},
+      {"20130105 120000", 41279.5},
+      {"20130105T1200", 41279.5},
+      {"20000229T000000", 36585.0},
       {"18991230T000000", 0.0},
+      // UTF-16 positions: a character outside ASCII before the time moves it.
+      {"20130105T120000\xC3\xA9", 41279.5},
+      {"20130105\xC3\xA9"
+       "120000",
+       41279.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -155,6 +165,7 @@ TEST(Keywords, StatusClassCategories) {
   EXPECT_EQ(StrToCategories("PHONECALL"), TvEventCategories{});
   EXPECT_EQ(StrToCategories("phone call"), (TvEventCategories{caPhonecall}));
   EXPECT_EQ(StrToCategories(""), TvEventCategories{});
+  EXPECT_EQ(StrToCategories("TravelVACATIONtravel"), (TvEventCategories{caTravel, caVacation}));
   EXPECT_EQ(StrToCategories("sick day;special occasion;vacation").Mask(), 0x0B00);
 }
 
@@ -195,4 +206,43 @@ TEST(LineHelpers, ValueOfAndFriends) {
   EXPECT_EQ(LastChar("ab="), u'=');
   EXPECT_EQ(DropSoftBreak("abc=="), "abc=");
   EXPECT_EQ(DropSoftBreak("abc"), "abc");
+}
+
+TEST(Charsets, SingleByteCharsetsReadAsIconvReadsThem) {
+  // Every byte, through iconv and through the reader's own conversion.
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  const auto by_iconv = [&bytes](const char* charset, bool c1_controls) {
+    const iconv_t cd = ::iconv_open("UTF-8", charset);
+    EXPECT_NE(cd, Charsets::kNone) << charset;
+    std::string out;
+    for (const char b : bytes) {
+      char in[1] = {b};
+      char* src = in;
+      std::size_t src_left = 1;
+      char buffer[8];
+      char* dst = buffer;
+      std::size_t dst_left = sizeof buffer;
+      if (::iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) {
+        const auto u = static_cast<unsigned char>(b);
+        out += c1_controls ? std::string{char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))}
+                           : std::string("\xEF\xBF\xBD");
+      } else {
+        out.append(buffer, dst);
+      }
+    }
+    ::iconv_close(cd);
+    return out;
+  };
+  for (const char* name : {"ISO-8859-1", "latin1", "windows-1252", "CP1252", "US-ASCII"}) {
+    SCOPED_TRACE(name);
+    Charsets charsets;
+    std::string out;
+    ASSERT_TRUE(charsets.ToUtf8(bytes, name, out));
+    EXPECT_EQ(out, by_iconv(name, false));
+  }
+  Charsets charsets;
+  std::string file;
+  charsets.Cp1252ToUtf8(bytes, file);
+  EXPECT_EQ(file, by_iconv("CP1252", true));
 }
