@@ -80,9 +80,11 @@ class TvTimeZoneOffset : public classlib::TPersistent {
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
 
  private:
+  // The two offsets side by side: no padding, and every event's two
+  // offsets take a smaller heap block.
   std::int32_t FOffsetFrom = 0;
-  TDateTime FDTStart = 0;
   std::int32_t FOffsetTo = 0;
+  TDateTime FDTStart = 0;
   detail::SharedText FName;
   detail::SharedText FRRule;
 };

@@ -562,7 +562,7 @@ void LineReader::EventLine(std::string_view w, std::string_view value, bool cont
     take_soft_break();
     if (!cont) {
       FlushSummary();
-      summary_.assign(value_of_w());
+      summary_ = std::string(value_of_w());  // a block of the value's size, not one grown
     } else if (summary_event_ != &e) {
       FlushSummary();
       summary_ = e.Summary();
