@@ -67,13 +67,14 @@ void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
   for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
   insert(13, fsBold, "Hvor: ");
   insert(13, 0, PrepareInline(event.Location()) + "\r\n");
+  // Start and end together: a zone they share is looked up once.
+  classlib::TDateTime times[] = {event.DTStart(), event.DTEnd()};
+  const std::string_view zones[] = {event.DTStartZone(), event.DTEndZone()};
+  if (local_time) ToLocalTimes(times, zones, event.vTimeZone());
   insert(13, fsBold, "Start: ");
-  const auto shown = [&](classlib::TDateTime value, const std::string& zone) {
-    return DateTimeText(local_time ? ToLocalTime(value, zone, event.vTimeZone()) : value, formats);
-  };
-  insert(13, 0, shown(event.DTStart(), event.DTStartZone()) + "\r\n");
+  insert(13, 0, DateTimeText(times[0], formats) + "\r\n");
   insert(13, fsBold, "Slutt: ");
-  insert(13, 0, shown(event.DTEnd(), event.DTEndZone()) + "\r\n");
+  insert(13, 0, DateTimeText(times[1], formats) + "\r\n");
   if (!no_credit) {
     edit.SelAttributes().Size = 8;
     edit.SetSelText("\r\n\r\nvCal converter - from " + std::string(kMakerUrl));

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Unit1/RegionalData.h"
 #include "Unit1/ZoneRules.h"
@@ -40,18 +42,19 @@ bool IsZoneFile(std::string_view name) {
   return tzif;
 }
 
-// Selects a zone for the C library's local time while it lives, and puts TZ
-// back as it was afterwards.
-class ScopedZone {
+// Selects zones for the C library's local time, and puts TZ back as it was
+// when it ends. Selecting the zone already selected costs nothing, so while
+// one is open for a batch of times (see ToLocalTimes), every time in the same
+// zone reads the zone's file once, and the local zone is read again once.
+class ZoneSwitch {
  public:
-  explicit ScopedZone(std::string_view name) {
+  explicit ZoneSwitch(bool batch) : batch_(batch) {
     if (const char* old = std::getenv("TZ")) old_ = old;
-    std::string value = ":";  // a leading colon: a zone file, never a rule text
-    value.append(name);
-    ::setenv("TZ", value.c_str(), 1);
-    ::tzset();
+    if (batch_) open_batch_ = this;
   }
-  ~ScopedZone() {
+  ~ZoneSwitch() {
+    if (batch_) open_batch_ = nullptr;
+    if (selected_.empty()) return;
     if (old_) {
       ::setenv("TZ", old_->c_str(), 1);
     } else {
@@ -59,12 +62,28 @@ class ScopedZone {
     }
     ::tzset();
   }
-  ScopedZone(const ScopedZone&) = delete;
-  ScopedZone& operator=(const ScopedZone&) = delete;
+  ZoneSwitch(const ZoneSwitch&) = delete;
+  ZoneSwitch& operator=(const ZoneSwitch&) = delete;
+
+  void Select(std::string_view name) {
+    if (name == selected_) return;
+    std::string value = ":";  // a leading colon: a zone file, never a rule text
+    value.append(name);
+    ::setenv("TZ", value.c_str(), 1);
+    ::tzset();
+    selected_ = name;
+  }
+  // The switch of the batch being converted, if any.
+  static ZoneSwitch* OpenBatch() noexcept { return open_batch_; }
 
  private:
+  static thread_local ZoneSwitch* open_batch_;
+  const bool batch_;
   std::optional<std::string> old_;
+  std::string selected_;
 };
+
+thread_local ZoneSwitch* ZoneSwitch::open_batch_ = nullptr;
 
 // The UTC offset in seconds of the selected zone at the instant t.
 long long OffsetAt(long long t) {
@@ -120,7 +139,9 @@ std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
 
 int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   if (!MayBeIanaName(name) || !IsZoneFile(name)) return 0;
-  const ScopedZone zone(name);
+  std::optional<ZoneSwitch> own;
+  ZoneSwitch& zones = ZoneSwitch::OpenBatch() ? *ZoneSwitch::OpenBatch() : own.emplace(false);
+  zones.Select(name);
   // The offsets a day before and a day after: between them lies at most one
   // change. The time read with the earlier offset is the answer when that
   // offset is in force then (also when the time occurs twice) or when the
@@ -133,19 +154,34 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   return 1;
 }
 
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
+  std::vector<std::optional<std::int64_t>> utc(values.size());
+  {
+    const ZoneSwitch batch(true);
+    for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
+      if (zones[i].empty()) continue;
+      if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
+        utc[i] = ToUtc(zones[i], *local, file_zone, database);
+    }
+  }
+  if (std::none_of(utc.begin(), utc.end(), [](const auto& t) { return t.has_value(); })) return;
+  ::tzset();  // TZ as it stands now
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!utc[i]) continue;
+    const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
+    const std::time_t seconds = static_cast<std::time_t>((*utc[i] - ms) / 1000);
+    std::tm tm{};
+    if (::localtime_r(&seconds, &tm))
+      values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
+  }
+}
+
 classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,
                                 const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
-  if (zone.empty()) return value;
-  const std::optional<std::int64_t> local = WallMilliseconds(value);
-  if (!local) return value;
-  const std::optional<std::int64_t> utc = ToUtc(zone, *local, file_zone, database);
-  if (!utc) return value;
-  const std::int64_t ms = *utc % 1000 < 0 ? *utc % 1000 + 1000 : *utc % 1000;
-  const std::time_t seconds = static_cast<std::time_t>((*utc - ms) / 1000);
-  ::tzset();  // TZ as it stands now
-  std::tm tm{};
-  if (!::localtime_r(&seconds, &tm)) return value;
-  return FromWallMilliseconds(*utc + tm.tm_gmtoff * 1000LL);
+  const std::string_view zones[] = {zone};
+  ToLocalTimes(std::span(&value, 1), zones, file_zone, database);
+  return value;
 }
 
 }  // namespace evlora

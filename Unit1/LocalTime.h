@@ -3,6 +3,7 @@
 // system's).
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "classlib/DateTime.h"
@@ -35,5 +36,10 @@ inline LocalToUtc SystemZoneDatabase() { return SystemLocalToUtc; }
 classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,
                                 const vcal::TvTimeZone& file_zone,
                                 LocalToUtc (*database)() = SystemZoneDatabase);
+// ToLocalTime for several values at once, each in its zone (zones[i] for
+// values[i]), converted in place. The system database then reads each zone's
+// file once for all values, and the local zone once after them.
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)() = SystemZoneDatabase);
 
 }  // namespace evlora

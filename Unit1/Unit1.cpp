@@ -57,7 +57,9 @@ void TForm1::FormShow(classlib::TComponent*) {
     } catch (const std::exception&) {
       Application.Halt(kExitFailed);
     }
-    Application.Halt(kExitOk);
+    Application.ExitCode = kExitOk;
+    Application.Terminate();  // done: no window, and nothing to unwind
+    return;
   }
   Convert(input, options);
   Application.ExitCode = kExitOk;

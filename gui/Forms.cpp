@@ -35,6 +35,7 @@ int TApplication::Run() {
   } catch (const std::exception& e) {
     ShowException(e);
   }
+  if (terminated_) return ExitCode;
   Backend().ShowForm(*form);
   return ExitCode;
 }

@@ -91,6 +91,10 @@ class TApplication {
   void ShowException(const std::exception& E);
   // Ends the process with ExitCode at once (unwinds to Run).
   [[noreturn]] void Halt(int Code);
+  // Ends the run once the event handler that calls it returns: Run then
+  // returns ExitCode without showing the window. The quiet path's end, which
+  // needs no unwinding.
+  void Terminate() noexcept { terminated_ = true; }
 
  private:
   TBackend& Backend();
@@ -102,6 +106,7 @@ class TApplication {
   char** argv_ = nullptr;
   std::unique_ptr<TBackend> backend_;
   std::vector<std::unique_ptr<TForm>> forms_;
+  bool terminated_ = false;
 };
 
 // The text the standard error report shows for an error message.

@@ -46,17 +46,23 @@ void SplitRuns(const std::vector<TTextRun>& runs, int offset, std::vector<TTextR
   }
 }
 
-// The text cut at CR LF, CR and LF.
-std::vector<std::string_view> SplitAtBreaks(std::string_view text) {
-  std::vector<std::string_view> pieces;
+// Calls on_piece for each part of the text cut at CR LF, CR and LF.
+template <class OnPiece>
+void ForEachPiece(std::string_view text, OnPiece&& on_piece) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    pieces.push_back(text.substr(start, i - start));
+    on_piece(text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  pieces.push_back(text.substr(start));
+  on_piece(text.substr(start));
+}
+
+// The text cut at CR LF, CR and LF.
+std::vector<std::string_view> SplitAtBreaks(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  ForEachPiece(text, [&pieces](std::string_view piece) { pieces.push_back(piece); });
   return pieces;
 }
 
@@ -118,6 +124,24 @@ void TRichEdit::SetSelStart(int Value) {
 void TRichEdit::SetSelText(std::string_view Text) {
   int offset = sel_start_;
   const std::size_t p = ParagraphAt(offset);
+  if (sel_start_ == text_len_) {
+    // Text added at the end, as a sheet is built: the first piece extends
+    // the last paragraph, each further one starts a new paragraph after it.
+    const TTextAttributes old_break = paragraphs_.back().Break;
+    int units = -1;
+    ForEachPiece(Text, [&](std::string_view piece) {
+      if (++units > 0) {
+        paragraphs_.back().Break = sel_attributes_;
+        paragraphs_.emplace_back();
+      }
+      AppendRun(paragraphs_.back().Runs, piece, sel_attributes_);
+      units += Units(piece);
+    });
+    paragraphs_.back().Break = old_break;
+    sel_start_ += units;
+    text_len_ += units;
+    return;
+  }
 
   std::vector<TTextRun> before, after;
   SplitRuns(paragraphs_[p].Runs, offset, before, after);

@@ -53,6 +53,18 @@ TEST_F(ApplicationRun, HaltEndsTheRunWithoutShowingTheWindow) {
   EXPECT_EQ(log, (std::vector<std::string>{"box evlora: stop"}));
 }
 
+TEST_F(ApplicationRun, TerminateEndsTheRunOnceTheShowHandlerReturns) {
+  bool after = false;
+  form.OnShow = [&](classlib::TComponent*) {
+    app.ExitCode = 5;
+    app.Terminate();
+    after = true;  // unlike Halt, the handler goes on to its end
+  };
+  EXPECT_EQ(app.Run(), 5);
+  EXPECT_TRUE(after);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ApplicationRun, AnErrorFromTheShowHandlerIsReportedAndTheWindowStillOpens) {
   form.OnShow = [this](classlib::TComponent*) {
     form.Edit->SetSelText("half");

@@ -261,6 +261,28 @@ TEST_F(LocalTime, ConvertsFromTheZoneTheTimeWasWrittenIn) {
   EXPECT_EQ(*WallMilliseconds(ToLocalTime(value, "UTC", file_zone)), Wall(2024, 1, 1, 13) + 500);
 }
 
+// Several times at once, through the system database: each as it is alone,
+// also when zones alternate, and TZ is as it was afterwards.
+TEST_F(LocalTime, ABatchConvertsEachTimeAsAlone) {
+  const classlib::TDateTime summer = EncodeDate(2024, 7, 1) + EncodeTime(9, 0, 0);
+  const classlib::TDateTime winter = EncodeDate(2024, 1, 1) + EncodeTime(23, 30, 0);
+  const std::string_view zones[] = {"Asia/Tokyo", "America/New_York",       "Asia/Tokyo", "",
+                                    "UTC",        "W. Europe Standard Time"};
+  classlib::TDateTime values[] = {summer, winter, winter, summer, winter, summer};
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    expected.push_back(DateTimeText(ToLocalTime(values[i], zones[i], file_zone),
+                                    {"y-MM-dd", "HH:mm:ss", {}, {}, {}}));
+  ToLocalTimes(values, zones, file_zone);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(zones[i]);
+    EXPECT_EQ(DateTimeText(values[i], {"y-MM-dd", "HH:mm:ss", {}, {}, {}}), expected[i]);
+  }
+  EXPECT_EQ(expected[0], "2024-07-01 02:00:00");
+  EXPECT_EQ(expected[1], "2024-01-02 05:30:00");
+  EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
+}
+
 // The database is asked only for names that can be IANA or Windows zones; a
 // missing database leaves those as written, and the file's own zone still
 // serves.
