@@ -415,6 +415,16 @@ TEST(Reader, RecordsTheZoneEachTimeWasWrittenIn) {
     EXPECT_EQ(First(cal).DTStartZone(), c.zone);
     EXPECT_EQ(First(cal).DTEndZone(), c.zone);
   }
+  // In a Windows-1252 text the zone's name is UTF-8 like the rest, and
+  // matches the ID of the zone block that defines it.
+  const auto latin =
+      Load("BEGIN:VTIMEZONE\r\nTZID:Mitteleurop\xE4ische Zeit\r\nEND:VTIMEZONE\r\n" +
+           InEvent({"DTSTART;TZID=\"Mitteleurop\xE4ische Zeit\":20131210T093000",
+                    "DTEND;CHARSET=ISO-8859-1;TZID=Mitteleurop\xE4ische Zeit:20131210T"
+                    "100000"}));
+  EXPECT_EQ(First(latin).DTStartZone(), "Mitteleurop\xC3\xA4ische Zeit");
+  EXPECT_EQ(First(latin).DTEndZone(), latin->vTimeZone().ID());
+  EXPECT_EQ(First(latin).DTStartZone(), latin->vTimeZone().ID());
   // The values stay as written, whatever the zone.
   EXPECT_DOUBLE_EQ(First(Load(InEvent({"DTSTART:20200904T084500Z"}))).DTStart(),
                    EncodeDate(2020, 9, 4) + EncodeTime(8, 45, 0));
