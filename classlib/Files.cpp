@@ -5,19 +5,64 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 #include "classlib/Exceptions.h"
 
+// Paths are plain strings here: std::filesystem would bring the C++
+// library's locale machinery into every program that saves a file, which
+// doubles the converter's size and the time it takes to start.
+
 namespace classlib {
-namespace fs = std::filesystem;
+
+std::string LexicallyNormal(std::string_view path) {
+  if (path.empty()) return {};
+  const bool rooted = path.front() == '/';
+  std::vector<std::string_view> names;  // what stays of the path's names
+  bool trailing = false;                // the result ends in a separator (its last name is empty)
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view name = path.substr(start, slash - start);
+    const bool last = slash == path.size();
+    start = slash + 1;
+    if (name.empty()) {  // a doubled or a final separator
+      if (last && !names.empty()) trailing = true;
+      continue;
+    }
+    trailing = false;
+    if (name == ".") {
+      trailing = !names.empty() || rooted;  // "a/." is "a/"
+      continue;
+    }
+    if (name == "..") {
+      if (!names.empty() && names.back() != "..") {
+        names.pop_back();
+        trailing = !names.empty() || rooted;  // "a/b/.." is "a/"
+        continue;
+      }
+      if (rooted) continue;  // nothing above the root
+    }
+    names.push_back(name);
+  }
+  std::string out = rooted ? "/" : "";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '/';
+    out.append(names[i]);
+  }
+  if (trailing && !names.empty() && names.back() != "..") out += '/';  // none after ".."
+  if (out.empty()) return std::string(1, '.');
+  return out;
+}
 
 std::string ExpandFileName(const std::string& file_name) {
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(file_name), ec);
-  if (ec) return file_name;
-  return p.lexically_normal().string();
+  if (file_name.empty() || file_name.front() == '/') return LexicallyNormal(file_name);
+  std::string cwd(256, '\0');
+  while (!::getcwd(cwd.data(), cwd.size())) {
+    if (errno != ERANGE) return file_name;
+    cwd.resize(cwd.size() * 2);
+  }
+  cwd.resize(cwd.find('\0'));
+  return LexicallyNormal(cwd + "/" + file_name);
 }
 
 bool FileExists(const std::string& path) noexcept {
@@ -53,16 +98,35 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The directory part of a path, without its last separator ("/" for a name
+// right under the root), or "" when the path has none.
+std::string_view DirectoryOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
 // Follows a chain of symbolic links to the path they finally name, which may
 // not exist yet.
 std::string ResolveLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::path(path), ec)) return path;
-    const fs::path target = fs::read_symlink(fs::path(path), ec);
-    if (ec) return path;
-    path =
-        target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    // The link's size can be 0 (links under /proc): the buffer grows until
+    // the target fits.
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n;
+    while ((n = ::readlink(path.c_str(), target.data(), target.size())) >= 0 &&
+           static_cast<std::size_t>(n) >= target.size())
+      target.resize(target.size() * 2);
+    if (n <= 0) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target.front() == '/') {
+      path = std::move(target);
+    } else {
+      const std::string_view dir = DirectoryOf(path);
+      path = dir.empty() ? target : std::string(dir) + (dir == "/" ? "" : "/") + target;
+    }
   }
   errno = ELOOP;
   return {};
@@ -95,11 +159,11 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
   // The temporary file goes beside the file the links finally name.
   const std::string real = ResolveLinks(path);
   if (real.empty()) Fail(path, errno);
-  const fs::path target(real);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string name = ".";
-  name.append(target.filename().string()).append(".XXXXXX");
-  std::string tmp = (dir / name).string();
+  const std::string_view dir = DirectoryOf(real);
+  const std::string_view file = std::string_view(real).substr(real.rfind('/') + 1);
+  std::string tmp = dir.empty() ? std::string(".") : std::string(dir);
+  if (tmp != "/") tmp += '/';
+  tmp.append(".").append(file).append(".XXXXXX");
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) Fail(path, errno);
 

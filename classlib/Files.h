@@ -10,6 +10,11 @@ namespace classlib {
 // resolved).
 std::string ExpandFileName(const std::string& file_name);
 
+// The path with "." names, doubled separators, and names followed by ".."
+// removed ("/a/./b//../c" is "/a/c", "a/.." is "."), as
+// std::filesystem::path::lexically_normal gives it for a POSIX path.
+std::string LexicallyNormal(std::string_view path);
+
 // True when the path names an existing entry that is not a directory
 // (symbolic links followed).
 bool FileExists(const std::string& path) noexcept;

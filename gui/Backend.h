@@ -2,7 +2,7 @@
 // the form and its document model hold.
 #pragma once
 
-#include <iosfwd>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -24,7 +24,7 @@ class TBackend {
 bool HasDisplay() noexcept;
 
 // Message boxes as one line each on `err`; a form's text on `out`.
-std::unique_ptr<TBackend> MakeConsoleBackend(std::ostream& out, std::ostream& err);
+std::unique_ptr<TBackend> MakeConsoleBackend(std::FILE* out, std::FILE* err);
 // The same on standard output and standard error.
 std::unique_ptr<TBackend> MakeStandardConsoleBackend();
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <climits>
 #include <cstring>
-#include <sstream>
 
 #include "classlib/Exceptions.h"
 #include "classlib/Lines.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "gui/Backend.h"
@@ -88,9 +89,31 @@ TEST(ErrorReport, AppendsAPeriodAfterACharacterAboveThePeriod) {
   }
 }
 
+// A C stream whose bytes the test reads back.
+class MemoryFile {
+ public:
+  MemoryFile() : file_(::open_memstream(&data_, &size_)) {}
+  ~MemoryFile() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  std::FILE* get() const { return file_; }
+  std::string str() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
 TEST(ConsoleBackend, MessagesAreOneLineOnErrAndTheWindowTextGoesToOut) {
-  std::ostringstream out, err;
-  TApplication app({}, "t", MakeConsoleBackend(out, err));
+  MemoryFile out, err;
+  TApplication app({}, "t", MakeConsoleBackend(out.get(), err.get()));
   auto& form = app.CreateForm<TTestForm>();
   form.Edit->Lines().Add("line 1");
   form.Edit->Lines().Add("line 2");

@@ -252,7 +252,7 @@ TEST(UsageLines, AreTheWindowsSeventeenLines) {
 }
 
 TEST(Form1, DesignAndUsageText) {
-  gui::TApplication app({}, "evlora", gui::MakeConsoleBackend(std::cout, std::cerr));
+  gui::TApplication app({}, "evlora", gui::MakeConsoleBackend(stdout, stderr));
   TForm1& form = app.CreateForm<TForm1>();
   EXPECT_EQ(form.Caption, "Quorvik Evlora");
   EXPECT_EQ(form.ClientWidth, 687);

@@ -23,6 +23,50 @@ TEST(Files, ExistenceQueries) {
   EXPECT_FALSE(FileExists(""));
 }
 
+TEST(Files, PathsAreNormalisedAsTheStandardLibraryDoes) {
+  for (const char* path : {"",
+                           ".",
+                           "..",
+                           "/",
+                           "a",
+                           "a/",
+                           "a//b",
+                           "./a",
+                           "a/.",
+                           "a/./",
+                           "a/..",
+                           "a/../",
+                           "a/../..",
+                           "../a",
+                           "../../a/b",
+                           "a/b/../../..",
+                           "/..",
+                           "/../a",
+                           "/a/..",
+                           "/a/../",
+                           "/a/b/.",
+                           "/a/b/..",
+                           "/a/./b//../c",
+                           "a/b/c/../../d/./e/",
+                           "/.",
+                           "/./",
+                           "...",
+                           "a/...",
+                           "a/b/../c/..",
+                           "x/../y/../z",
+                           "/tmp//x.rtf",
+                           "../",
+                           "a/../../",
+                           "../.",
+                           "./"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LexicallyNormal(path), fs::path(path).lexically_normal().string());
+  }
+  const std::string cwd = fs::current_path().string();
+  EXPECT_EQ(ExpandFileName("x/../y.ics"), cwd + "/y.ics");
+  EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
+}
+
 TEST(Files, SaveReplacesAndKeepsPermissionsAndLinks) {
   TempDir dir;
   const std::string target = dir / "out.rtf";
