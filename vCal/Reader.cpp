@@ -374,7 +374,7 @@ void LineReader::ApplyProperty(std::string_view raw) {
     if (!AppendFileText(raw.substr(0, p.value), decoded_)) return;
     if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_))
       AppendText(value, decoded_);
-    if (cp1252_) params_.tzid = ParseParams(decoded_).tzid;  // the zone's name as UTF-8
+    if (cp1252_ && !p.tzid.empty()) params_.tzid = ParseParams(decoded_).tzid;  // as UTF-8
     // A NUL ends a text, so one decoded from "=00" would cut whatever holds
     // the value short when it is written: it is left out.
     std::erase(decoded_, '\0');
@@ -385,7 +385,7 @@ void LineReader::ApplyProperty(std::string_view raw) {
       converted_.clear();
       charsets_.Cp1252ToUtf8(raw, converted_);
       text = converted_;
-      params_.tzid = ParseParams(text).tzid;  // the zone's name as UTF-8
+      if (!p.tzid.empty()) params_.tzid = ParseParams(text).tzid;  // the zone's name as UTF-8
     } else if (text_valid_ || classlib::IsValidUtf8(raw)) {
       text = raw;
     } else {
