@@ -1,5 +1,7 @@
 #include "Unit1/EventSheet.h"
 
+#include <vector>
+
 #include "Unit1/LocalTime.h"
 #include "Unit1/Texts.h"
 #include "classlib/StringList.h"
@@ -32,7 +34,44 @@ std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
   return out;
 }
 
+// The zones a TZID of the event can name, the first match winning: the
+// VTIMEZONE blocks of its calendar, the last one first, then the event's own
+// copy of the calendar's merged vTimeZone.
+std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event) {
+  std::vector<const vcal::TvTimeZone*> zones;
+  const auto* events = dynamic_cast<const vcal::TvEventCollection*>(event.Collection());
+  if (const vcal::TvCalendar* calendar = events ? events->Calendar() : nullptr) {
+    for (int i = calendar->vTimeZoneCount() - 1; i >= 0; --i)
+      zones.push_back(&calendar->vTimeZones(i));
+  }
+  zones.push_back(&event.vTimeZone());
+  return zones;
+}
+
 }  // namespace
+
+SheetTimes EventTimes(const vcal::TvEvent& event) {
+  SheetTimes t;
+  t.Start = event.DTStart();
+  t.StartZone = event.DTStartZone();
+  t.HasStart = t.Start != 0;
+  t.End = event.DTEnd();
+  t.EndZone = event.DTEndZone();
+  t.HasEnd = t.End != 0;
+  if (t.HasEnd || !t.HasStart) return t;
+  // No DTEND: DTSTART + DURATION; else a date lasts one day and a date-time
+  // ends when it starts (RFC 5545 3.6.1).
+  t.HasEnd = true;
+  t.EndZone = t.StartZone;
+  vcal::TDuration duration;
+  if (vcal::ParseDuration(event.Duration(), duration)) {
+    t.End = t.Start + duration.Days;
+    t.EndAfterMs = duration.Seconds * 1000;
+  } else {
+    t.End = t.Start + (event.DTStartIsDate() ? 1 : 0);
+  }
+  return t;
+}
 
 std::string PrepareDescription(std::string_view line) {
   return std::string(classlib::Trim(ResolveEscapes(line, "\r\n  ")));
@@ -67,14 +106,19 @@ void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
   for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
   insert(13, fsBold, "Hvor: ");
   insert(13, 0, PrepareInline(event.Location()) + "\r\n");
-  // Start and end together: a zone they share is looked up once.
-  classlib::TDateTime times[] = {event.DTStart(), event.DTEnd()};
-  const std::string_view zones[] = {event.DTStartZone(), event.DTEndZone()};
-  if (local_time) ToLocalTimes(times, zones, event.vTimeZone());
+  // Start and end together: a zone they share is looked up once. Without
+  // local times the zones are left out, and a duration's exact time is
+  // added on the clock.
+  const SheetTimes t = EventTimes(event);
+  classlib::TDateTime times[] = {t.Start, t.End};
+  std::string_view zones[] = {t.StartZone, t.EndZone};
+  if (!local_time) zones[0] = zones[1] = {};
+  const std::int64_t after[] = {0, t.EndAfterMs};
+  ToLocalTimes(times, zones, FileZones(event), after);
   insert(13, fsBold, "Start: ");
-  insert(13, 0, DateTimeText(times[0], formats) + "\r\n");
+  insert(13, 0, (t.HasStart ? DateTimeText(times[0], formats) : std::string()) + "\r\n");
   insert(13, fsBold, "Slutt: ");
-  insert(13, 0, DateTimeText(times[1], formats) + "\r\n");
+  insert(13, 0, (t.HasEnd ? DateTimeText(times[1], formats) : std::string()) + "\r\n");
   if (!no_credit) {
     edit.SelAttributes().Size = 8;
     edit.SetSelText("\r\n\r\nvCal converter - from " + std::string(kMakerUrl));

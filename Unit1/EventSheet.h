@@ -2,6 +2,7 @@
 // control, with its dates in the user's formats at the reader's local time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,28 @@ std::string PrepareDescription(std::string_view line);
 // space.
 std::string PrepareInline(std::string_view text);
 
+// Start and end of an event as the sheet shows them, as written (before any
+// zone conversion). Without DTEND the end is the one iCalendar defines:
+// DTSTART + DURATION (its days on the clock; EndAfterMs, its exact time, is
+// added on the time line), else the next day for a date and the start itself
+// for a date-time, in the start's zone. An unset DTSTART (0) gives neither a
+// start nor, unless DTEND is written, an end.
+struct SheetTimes {
+  classlib::TDateTime Start = 0, End = 0;
+  std::string_view StartZone, EndZone;
+  std::int64_t EndAfterMs = 0;
+  bool HasStart = false, HasEnd = false;
+};
+SheetTimes EventTimes(const vcal::TvEvent& event);
+
 // Replaces the control's content with the sheet of `event`: "Tittel: ",
 // every description line as a paragraph of its own after two spaces (one
 // such paragraph when there is none), "Hvor: ", "Start: ", "Slutt: " in 13
 // points with bold labels, and unless no_credit the 8-point credit line.
-// Start and end are shown in the local time zone unless local_time is false.
+// Start and end (EventTimes) are shown in the local time zone unless
+// local_time is false; each TZID converts through the zone it names (the
+// calendar's VTIMEZONE blocks, see ToLocalTimes). An unset start or end
+// shows no date.
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
                       bool no_credit, bool local_time = true);
 

@@ -1,5 +1,7 @@
 #include "Unit1/FileNames.h"
 
+#include <algorithm>
+
 #include "classlib/Streams.h"
 
 namespace evlora {
@@ -28,12 +30,16 @@ bool IsValidFilenamePosix(std::string_view file_name,
 
 std::string ReadFirstLine(const std::string& path, std::size_t limit) {
   classlib::TFileStream file(path, classlib::fmOpenRead);
-  // Enough bytes for a mark and `limit` UTF-16 units.
-  std::string head(2 * limit + 4, '\0');
-  std::size_t size = 0;
-  for (std::size_t n; size < head.size() && (n = file.Read(&head[size], head.size() - size)) > 0;)
-    size += n;
-  std::string_view bytes(head.data(), size);
+  // The file is read in pieces until the line is complete: NUL bytes, which
+  // are left out as the reader leaves them out, make it longer in bytes.
+  std::string head(std::max<std::size_t>(2 * limit + 4, 4096), '\0');
+  const auto fill = [&file, &head](std::size_t from) {
+    std::size_t size = from;
+    for (std::size_t n; size < head.size() && (n = file.Read(&head[size], head.size() - size)) > 0;)
+      size += n;
+    return size;
+  };
+  std::string_view bytes(head.data(), fill(0));
 
   const bool utf16le = bytes.starts_with("\xFF\xFE");
   const bool utf16 = utf16le || bytes.starts_with("\xFE\xFF");
@@ -44,7 +50,18 @@ std::string ReadFirstLine(const std::string& path, std::size_t limit) {
   }
   std::string line;
   const std::size_t step = utf16 ? 2 : 1;
-  for (std::size_t i = 0; i + step <= bytes.size() && line.size() < limit; i += step) {
+  for (std::size_t i = 0; line.size() < limit; i += step) {
+    if (i + step > bytes.size()) {
+      // More of the file: the unread rest of this piece moves to the front.
+      if (bytes.data() + bytes.size() < head.data() + head.size()) break;  // the file ended
+      const std::string rest(bytes.substr(i));
+      head.replace(0, rest.size(), rest);
+      const std::size_t size = fill(rest.size());
+      if (size == rest.size()) break;
+      bytes = std::string_view(head.data(), size);
+      i = 0;
+      if (i + step > bytes.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (utf16) {
       const auto lo = static_cast<unsigned char>(bytes[i + (utf16le ? 0 : 1)]);
@@ -52,7 +69,7 @@ std::string ReadFirstLine(const std::string& path, std::size_t limit) {
       c = hi == 0 && lo < 0x80 ? lo : 0xFF;  // only ASCII matters to the caller
     }
     if (c == '\n') break;
-    if (c != '\r') line += static_cast<char>(c);
+    if (c != '\r' && c != '\0') line += static_cast<char>(c);
   }
   return line;
 }

@@ -21,7 +21,7 @@ bool IsValidFilenamePosix(std::string_view file_name,
                           const std::function<bool(const std::string&)>& directory_exists);
 
 // The file's first line: the bytes before the first line feed, carriage
-// returns left out, at most `limit` bytes of it. A UTF-8 byte-order mark is
+// returns and NUL bytes left out, at most `limit` bytes of it. A UTF-8 byte-order mark is
 // skipped; after a UTF-16 one (LE or BE) the line is read in UTF-16 units,
 // ASCII kept and every other unit given as the byte FF.
 // Throws EFOpenError when the file cannot be opened.

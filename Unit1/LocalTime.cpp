@@ -125,13 +125,17 @@ std::optional<std::int64_t> IanaToUtc(std::string_view name, std::int64_t local,
 }
 
 std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
-                                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
+                                  std::span<const vcal::TvTimeZone* const> file_zones,
+                                  LocalToUtc (*database)()) {
   if (zone == "UTC") return local;
   if (auto utc = IanaToUtc(zone, local, database)) return utc;
   if (const std::string_view iana = WindowsZoneToIana(zone); !iana.empty()) {
     if (auto utc = IanaToUtc(iana, local, database)) return utc;
   }
-  if (file_zone.ID() == zone) return FileZoneToUtc(file_zone, local);
+  // The first of the file's zones that the TZID names, compared as TZIDs are.
+  for (const vcal::TvTimeZone* file_zone : file_zones) {
+    if (file_zone && vcal::SameTZID(file_zone->ID(), zone)) return FileZoneToUtc(*file_zone, local);
+  }
   return std::nullopt;
 }
 
@@ -155,14 +159,25 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
 }
 
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
-                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
+                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::int64_t> after, LocalToUtc (*database)()) {
   std::vector<std::optional<std::int64_t>> utc(values.size());
   {
     const ZoneSwitch batch(true);
     for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
       if (zones[i].empty()) continue;
       if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
-        utc[i] = ToUtc(zones[i], *local, file_zone, database);
+        utc[i] = ToUtc(zones[i], *local, file_zones, database);
+    }
+  }
+  // Exact time after a value: on the time line where the zone is known, on
+  // the clock where it is not.
+  for (std::size_t i = 0; i < values.size() && i < after.size(); ++i) {
+    if (after[i] == 0) continue;
+    if (utc[i]) {
+      *utc[i] += after[i];
+    } else if (const std::optional<std::int64_t> local = WallMilliseconds(values[i])) {
+      values[i] = FromWallMilliseconds(*local + after[i]);
     }
   }
   if (std::none_of(utc.begin(), utc.end(), [](const auto& t) { return t.has_value(); })) return;
@@ -175,6 +190,12 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
     if (::localtime_r(&seconds, &tm))
       values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
   }
+}
+
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
+  const vcal::TvTimeZone* const file_zones[] = {&file_zone};
+  ToLocalTimes(values, zones, file_zones, {}, database);
 }
 
 classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,

@@ -3,6 +3,7 @@
 // system's).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -41,5 +42,15 @@ classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone
 // file once for all values, and the local zone once after them.
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
                   const vcal::TvTimeZone& file_zone, LocalToUtc (*database)() = SystemZoneDatabase);
+// The same with several zones of the file (a file defines one VTIMEZONE per
+// zone it uses): a TZID converts through the first of `file_zones` whose ID
+// names the same zone (vcal::SameTZID). `after[i]`, where given, is exact
+// time in milliseconds added to values[i] once it is on the time line (a
+// DURATION's hours, minutes and seconds), or on the clock when the value's
+// zone is empty or unknown.
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::int64_t> after,
+                  LocalToUtc (*database)() = SystemZoneDatabase);
 
 }  // namespace evlora

@@ -34,11 +34,11 @@ bool IsYes(std::string_view p, std::string_view name) { return ValueIs(p, name, 
 }  // namespace
 
 TRunOptions ParseOptions(const std::vector<std::string>& params) {
-  constexpr int kMaxPath = 200;
   TRunOptions options;
   for (const std::string& p : params) {
-    if (HasOption(p, "-FROM:")) options.InputPath = Value(p, "-FROM:", kMaxPath);
-    if (HasOption(p, "-TO:")) options.OutputPath = Value(p, "-TO:", kMaxPath);
+    // Paths are taken whole: one cut short would name another file.
+    if (HasOption(p, "-FROM:")) options.InputPath = p.substr(6);
+    if (HasOption(p, "-TO:")) options.OutputPath = p.substr(4);
     if (HasOption(p, "-OVERWRITE:") && IsYes(p, "-OVERWRITE:")) options.OverWrite = true;
     if (HasOption(p, "-NOCREDIT:") && IsYes(p, "-NOCREDIT:")) options.NoCredit = true;
     if (HasOption(p, "-QUIET:") && IsYes(p, "-QUIET:")) options.Quiet = true;

@@ -7,8 +7,8 @@
 namespace evlora {
 
 struct TRunOptions {
-  std::string InputPath;   // "-From:", at most 200 UTF-16 units
-  std::string OutputPath;  // "-To:", at most 200 UTF-16 units
+  std::string InputPath;   // "-From:", the whole value
+  std::string OutputPath;  // "-To:", the whole value
   bool OverWrite = false;  // "-OverWrite:Yes"
   bool NoCredit = false;   // "-NoCredit:Yes"
   bool Quiet = false;      // "-Quiet:Yes"

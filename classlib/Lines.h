@@ -1,7 +1,8 @@
 // Cutting text into lines. A line ends at CR, at LF or at the end of the
 // text; after a line's text one CR and then one LF are skipped, so CR LF is
 // one break, a lone CR or LF is one, and LF CR is two. A text that ends with
-// a break gets no empty line after it. A NUL byte ends the whole text.
+// a break gets no empty line after it. A NUL byte is not text: it is left
+// out, and the bytes around it read as if it were not there.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +29,11 @@ class LineSplitter {
   void Feed(std::string_view piece, OnLine&& on_line);
   template <class OnLine>
   void Finish(OnLine&& on_line);
-  // True once a NUL byte was met: everything fed afterwards is ignored.
-  [[nodiscard]] bool Ended() const noexcept { return ended_; }
 
  private:
+  // Feed for a piece without NUL bytes.
+  template <class OnLine>
+  void FeedText(std::string_view piece, OnLine& on_line);
   template <class OnLine>
   static void Deliver(OnLine& on_line, std::string_view line, int next) {
     if constexpr (std::is_invocable_v<OnLine&, std::string_view, int>) {
@@ -43,7 +45,6 @@ class LineSplitter {
 
   std::string carry_;     // start of a line that continues in the next piece
   bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
-  bool ended_ = false;
 };
 
 // Calls on_line for every line of a whole text.
@@ -56,11 +57,19 @@ void ForEachLine(std::string_view text, OnLine&& on_line) {
 
 template <class OnLine>
 void LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
-  if (ended_ || piece.empty()) return;
-  if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
-    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
-    ended_ = true;
+  // The stretches between NUL bytes are fed one after the other: a line
+  // that a NUL interrupts is carried over and continues after it.
+  while (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+    FeedText(piece.substr(0, at), on_line);
+    piece.remove_prefix(at + 1);
   }
+  FeedText(piece, on_line);
+}
+
+template <class OnLine>
+void LineSplitter::FeedText(std::string_view piece, OnLine& on_line) {
+  if (piece.empty()) return;
   const char* p = piece.data();
   const char* const end = p + piece.size();
   if (skip_lf_ && p < end) {
@@ -93,7 +102,7 @@ void LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
         ++p;
       }
     }
-    const int next = p < end ? static_cast<unsigned char>(*p) : ended_ ? kTextEnd : kNextUnknown;
+    const int next = p < end ? static_cast<unsigned char>(*p) : kNextUnknown;
     if (!carry_.empty()) {
       carry_.append(line);
       Deliver(on_line, std::string_view(carry_), next);

@@ -34,7 +34,7 @@ class TStringList : public TPersistent {
   // Replaces all lines with the lines of the stream's bytes from its position
   // to its end: a UTF-8 byte-order mark is skipped; text that is not strictly
   // valid UTF-8 gives no lines (and no error); lines end at CR, LF or CR LF,
-  // and a NUL byte ends the text. A stream error passes to the caller and the
+  // and NUL bytes are left out. A stream error passes to the caller and the
   // old lines stay.
   void LoadFromStream(TStream& Stream);
   // The same for bytes already in memory.

@@ -1,7 +1,7 @@
 // The option parser and the file-name checks on arbitrary argument lists
-// (the input, cut at NUL bytes, is the list). Paths keep at most 200 UTF-16
-// units (as Utf16Copy counts them, also in text that is not UTF-8), every
-// parameter stands in the joined text, and a name the Windows check accepts
+// (the input, cut at NUL bytes, is the list). A path is the whole value
+// of the last "-From:" or "-To:" parameter, every parameter stands in the
+// joined text, and a name the Windows check accepts
 // holds no character that Windows forbids in a file name.
 #include <cstdint>
 #include <string>
@@ -11,7 +11,6 @@
 #include "FuzzCheck.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunOptions.h"
-#include "classlib/Utf8.h"
 
 namespace {
 
@@ -39,10 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   const evlora::TRunOptions options = evlora::ParseOptions(params);
-  FUZZ_CHECK(classlib::Utf16Copy(options.InputPath, 1, 200) == options.InputPath,
-             fuzz::Quote(options.InputPath));
-  FUZZ_CHECK(classlib::Utf16Copy(options.OutputPath, 1, 200) == options.OutputPath,
-             fuzz::Quote(options.OutputPath));
+  // The last "-From:" and "-To:" parameters give the paths, whole.
+  std::string input, output;
+  const auto has = [](const std::string& p, std::string_view name) {
+    if (p.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = p[i] >= 'a' && p[i] <= 'z' ? static_cast<char>(p[i] - 32) : p[i];
+      if (c != name[i]) return false;
+    }
+    return true;
+  };
+  for (const std::string& p : params) {
+    if (has(p, "-FROM:")) input = p.substr(6);
+    if (has(p, "-TO:")) output = p.substr(4);
+  }
+  FUZZ_CHECK(options.InputPath == input, fuzz::Quote(options.InputPath));
+  FUZZ_CHECK(options.OutputPath == output, fuzz::Quote(options.OutputPath));
   std::size_t at = 0;
   for (const std::string& p : params) {
     at = options.Joined.find(" " + p, at);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "classlib/Persistent.h"
 #include "classlib/StringList.h"
@@ -147,6 +148,14 @@ class TvEvent : public classlib::TCollectionItem {
   void SetDTStartZone(std::string_view Value) { FDTStartZone = Value; }
   [[nodiscard]] const std::string& DTEndZone() const noexcept { return FDTEndZone; }
   void SetDTEndZone(std::string_view Value) { FDTEndZone = Value; }
+  // Whether DTSTART was written as a date without a time (VALUE=DATE).
+  [[nodiscard]] bool DTStartIsDate() const noexcept { return FDTStartIsDate; }
+  void SetDTStartIsDate(bool Value) noexcept { FDTStartIsDate = Value; }
+  // The DURATION value as written (such as "PT1H30M"), empty without one.
+  // An event that has no DTEND lasts this long (see ParseDuration); DTEnd
+  // itself stays as read.
+  [[nodiscard]] const std::string& Duration() const noexcept { return FDuration; }
+  void SetDuration(std::string_view Value) { FDuration = Value; }
   [[nodiscard]] std::int32_t Priority() const noexcept { return FPriority; }
   void SetPriority(std::int32_t Value) noexcept { FPriority = Value; }
   [[nodiscard]] TvEventStatus Status() const noexcept { return FStatus; }
@@ -182,7 +191,8 @@ class TvEvent : public classlib::TCollectionItem {
   [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
   void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
 
-  // Copies all seventeen properties; collection and position stay.
+  // Copies all seventeen properties and the zones, duration and date flag
+  // the reader records; collection and position stay.
   void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
 
@@ -206,6 +216,8 @@ class TvEvent : public classlib::TCollectionItem {
   std::unique_ptr<TvTimeZone> FvTimeZone;
   detail::SharedText FDTStartZone;
   detail::SharedText FDTEndZone;
+  std::string FDuration;
+  bool FDTStartIsDate = false;
 };
 
 // The events of a calendar, in file order.
@@ -266,6 +278,19 @@ class TvCalendar : public classlib::TComponent {
   [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return *FvTimeZone; }
   [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
   void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
+  // Every VTIMEZONE block read, in file order, each with only its own
+  // values (vTimeZone merges them all). The load methods clear the list; the
+  // insert methods add to it.
+  [[nodiscard]] int vTimeZoneCount() const noexcept { return static_cast<int>(FvTimeZones.size()); }
+  // The block at Index; outside 0..vTimeZoneCount()-1 throws
+  // EArgumentOutOfRangeException "Argument out of range".
+  [[nodiscard]] const TvTimeZone& vTimeZones(int Index) const;
+  // Appends a copy of Value; returns the stored zone.
+  TvTimeZone& AddvTimeZone(const TvTimeZone& Value);
+  void ClearvTimeZones() noexcept { FvTimeZones.clear(); }
+  // The last block whose TZID names the same zone as TZID (SameTZID), or
+  // nullptr when none does or TZID is empty.
+  [[nodiscard]] const TvTimeZone* FindvTimeZone(std::string_view TZID) const;
   [[nodiscard]] TvCalenderVersion vCalendarVersion() const noexcept { return FvCalendarVersion; }
   void SetvCalendarVersion(TvCalenderVersion Value) noexcept { FvCalendarVersion = Value; }
   // The component's version, always "1.2.0.0"; writing it has no effect.
@@ -306,6 +331,7 @@ class TvCalendar : public classlib::TComponent {
   std::string FTimeZone;
   std::unique_ptr<TvTimeZone> FvTimeZone = std::make_unique<TvTimeZone>(this);
   TvCalenderVersion FvCalendarVersion = vv1;
+  std::vector<std::unique_ptr<TvTimeZone>> FvTimeZones;
 };
 
 // The component's version number, one part per byte: 1.2.0.0.

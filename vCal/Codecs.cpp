@@ -334,4 +334,75 @@ std::string DropSoftBreak(std::string_view text) {
   return std::string(text);
 }
 
+bool ParseDuration(std::string_view text, TDuration& duration) noexcept {
+  text = classlib::Trim(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || (text.front() != 'P' && text.front() != 'p')) return false;
+  text.remove_prefix(1);
+  constexpr std::int64_t kMax = std::int64_t{1} << 40;  // far beyond any date
+  TDuration d;
+  bool time = false, any = false, any_in_time = false;
+  char last = 0;  // the designator read last, so that each comes once and in order
+  static constexpr std::string_view kOrder = "WDHMS";
+  while (!text.empty()) {
+    char c = text.front();
+    if (c == 'T' || c == 't') {
+      if (time) return false;
+      time = true;
+      text.remove_prefix(1);
+      continue;
+    }
+    std::int64_t n = 0;
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+      n = n * 10 + (text[digits] - '0');
+      if (n > kMax) return false;
+      ++digits;
+    }
+    if (digits == 0 || digits == text.size()) return false;
+    c = text[digits];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const std::size_t at = kOrder.find(c);
+    if (at == std::string_view::npos || (last && at <= kOrder.find(last))) return false;
+    if ((c == 'W' || c == 'D') == time) return false;  // W and D before T, H M S after it
+    last = c;
+    text.remove_prefix(digits + 1);
+    any = true;
+    any_in_time |= time;
+    if (c == 'W' || c == 'D') {
+      const std::int64_t days = d.Days + n * (c == 'W' ? 7 : 1);
+      if (days > (std::int64_t{1} << 24)) return false;
+      d.Days = static_cast<std::int32_t>(days);
+    } else {
+      d.Seconds += n * (c == 'H' ? 3600 : c == 'M' ? 60 : 1);
+      if (d.Seconds > kMax) return false;
+    }
+  }
+  if (!any || (time && !any_in_time)) return false;
+  duration = d;
+  return true;
+}
+
+std::string NormalTZID(std::string_view tzid) {
+  tzid = classlib::Trim(tzid);
+  if (tzid.size() >= 2 && tzid.front() == '"' && tzid.back() == '"') {
+    tzid = classlib::Trim(tzid.substr(1, tzid.size() - 2));
+  }
+  std::string out;
+  out.reserve(tzid.size());
+  for (std::size_t i = 0; i < tzid.size(); ++i) {
+    if (tzid[i] == '\\' && i + 1 < tzid.size() &&
+        (tzid[i + 1] == ',' || tzid[i + 1] == ';' || tzid[i + 1] == '\\')) {
+      ++i;
+    }
+    out += tzid[i];
+  }
+  return out;
+}
+
+bool SameTZID(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  return NormalTZID(a) == NormalTZID(b);
+}
+
 }  // namespace vcal

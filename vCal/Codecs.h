@@ -73,4 +73,22 @@ char16_t LastChar(std::string_view text) noexcept;
 // The text without one trailing "=" (a quoted-printable soft line break).
 std::string DropSoftBreak(std::string_view text);
 
+// A DURATION value (RFC 5545 3.3.6) such as "PT1H30M", "P1D", "P2W" or
+// "+P1DT12H": its nominal days (weeks count seven) and its exact seconds.
+// A negative duration, an empty one ("P", "PT") and any malformed text give
+// false, and the two outputs are left alone.
+struct TDuration {
+  std::int32_t Days = 0;
+  std::int64_t Seconds = 0;
+};
+bool ParseDuration(std::string_view text, TDuration& duration) noexcept;
+
+// The time-zone identifier as TZIDs are compared: without surrounding double
+// quotes and blanks, and with the text escapes "\,", "\;", "\\" resolved,
+// so that "Kuala Lumpur\, Singapore" in a block and the same text in an
+// event's TZID parameter name one zone.
+std::string NormalTZID(std::string_view tzid);
+// Whether two TZIDs name the same zone once both are normalised.
+bool SameTZID(std::string_view a, std::string_view b);
+
 }  // namespace vcal

@@ -1,5 +1,6 @@
 #include "classlib/Exceptions.h"
 #include "vCal/Calendar.h"
+#include "vCal/Codecs.h"
 
 namespace vcal {
 
@@ -64,6 +65,8 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FvTimeZone->Assign(s->FvTimeZone.get());
   FDTStartZone = s->FDTStartZone;
   FDTEndZone = s->FDTEndZone;
+  FDuration = s->FDuration;
+  FDTStartIsDate = s->FDTStartIsDate;
 }
 
 // --- TvEventCollection ---
@@ -89,6 +92,26 @@ void TvEventCollection::SetvEvent(int Index, const TvEvent& Value) {
 classlib::TPersistent* TvEventCollection::GetOwner() const { return FOwner; }
 
 // --- TvCalendar ---
+
+const TvTimeZone& TvCalendar::vTimeZones(int Index) const {
+  if (Index < 0 || Index >= vTimeZoneCount())
+    throw classlib::EArgumentOutOfRangeException(classlib::msg::kArgumentOutOfRange);
+  return *FvTimeZones[static_cast<std::size_t>(Index)];
+}
+
+TvTimeZone& TvCalendar::AddvTimeZone(const TvTimeZone& Value) {
+  FvTimeZones.push_back(std::make_unique<TvTimeZone>(this));
+  FvTimeZones.back()->Assign(&Value);
+  return *FvTimeZones.back();
+}
+
+const TvTimeZone* TvCalendar::FindvTimeZone(std::string_view TZID) const {
+  if (TZID.empty()) return nullptr;
+  for (auto it = FvTimeZones.rbegin(); it != FvTimeZones.rend(); ++it) {
+    if (SameTZID((*it)->ID(), TZID)) return it->get();
+  }
+  return nullptr;
+}
 
 std::string TvCalendar::Version() {
   std::string s;

@@ -127,6 +127,7 @@ enum class Key : std::uint8_t {
   None,
   DTStart,
   DTEnd,
+  Duration,
   Status,
   Priority,
   Summary,
@@ -153,6 +154,7 @@ Key KeyOf(std::string_view w) noexcept {
       return is("DTSTART"sv)       ? Key::DTStart
              : is("DTEND"sv)       ? Key::DTEnd
              : is("DESCRIPTION"sv) ? Key::Description
+             : is("DURATION"sv)    ? Key::Duration
                                    : Key::None;
     case 'L':
       return is("LOCATION"sv) ? Key::Location : Key::None;
@@ -253,6 +255,7 @@ class LineReader {
   bool version2_ = false;            // VERSION:2.0 seen: unfold as iCalendar 2.0
   bool soft_break_ = false;
   bool in_zone_ = false;
+  TvTimeZone* block_zone_ = nullptr;  // the VTIMEZONE block being read, on its own
   bool in_standard_ = false;
   bool in_daylight_ = false;
   Marker marker_ = Marker::Other;
@@ -407,8 +410,14 @@ void LineReader::ApplyProperty(std::string_view raw) {
   const bool continuation = soft_break_;
   soft_break_ = false;
   const bool block_like = MayBeBlockLine(text);
-  if (block_like && StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE"sv)) in_zone_ = true;
-  if (block_like && StartsWithIgnoringSpaces(text, "END:VTIMEZONE"sv)) in_zone_ = false;
+  if (block_like && StartsWithIgnoringSpaces(text, "BEGIN:VTIMEZONE"sv)) {
+    in_zone_ = true;
+    block_zone_ = &calendar_.AddvTimeZone(TvTimeZone(nullptr));
+  }
+  if (block_like && StartsWithIgnoringSpaces(text, "END:VTIMEZONE"sv)) {
+    in_zone_ = false;
+    block_zone_ = nullptr;
+  }
   if (in_zone_) {
     TimeZoneLine(text);
     return;
@@ -423,34 +432,48 @@ void LineReader::TimeZoneLine(std::string_view text) {
   if (StartsWithIgnoringSpaces(text, "BEGIN:DAYLIGHT"sv)) in_daylight_ = true;
   if (StartsWithIgnoringSpaces(text, "END:DAYLIGHT"sv)) in_daylight_ = false;
 
-  TvTimeZoneOffset& standard = zone_.Standard();
-  TvTimeZoneOffset& daylight = zone_.Daylight();
-  if (text.starts_with("TZID"sv)) zone_.SetID(ValueView(text));
-  if (text.starts_with("TZURL"sv)) zone_.SetURL(ValueView(text));
+  // Each value goes to the calendar's vTimeZone and to the block's own zone.
+  TvTimeZone* const zones[] = {&zone_, block_zone_};
+  const auto each = [&zones](auto&& set) {
+    for (TvTimeZone* zone : zones)
+      if (zone) set(*zone);
+  };
+  if (text.starts_with("TZID"sv)) each([&](TvTimeZone& z) { z.SetID(ValueView(text)); });
+  if (text.starts_with("TZURL"sv)) each([&](TvTimeZone& z) { z.SetURL(ValueView(text)); });
   if (text.starts_with("DTSTART"sv)) {
     const TDateTime v = VDateToDateTime(ValueView(text));  // fails even outside a sub-block
-    if (in_standard_) standard.SetDTStart(v);
-    if (in_daylight_) daylight.SetDTStart(v);
+    each([&](TvTimeZone& z) {
+      if (in_standard_) z.Standard().SetDTStart(v);
+      if (in_daylight_) z.Daylight().SetDTStart(v);
+    });
   }
   if (text.starts_with("TZOFFSETFROM"sv)) {
     const std::int32_t v = OffsetToMinutes(ValueView(text));
-    if (in_standard_) standard.SetOffsetFrom(v);
-    if (in_daylight_) daylight.SetOffsetFrom(v);
+    each([&](TvTimeZone& z) {
+      if (in_standard_) z.Standard().SetOffsetFrom(v);
+      if (in_daylight_) z.Daylight().SetOffsetFrom(v);
+    });
   }
   if (text.starts_with("TZOFFSETTO"sv)) {
     const std::int32_t v = OffsetToMinutes(ValueView(text));
-    if (in_standard_) standard.SetOffsetTo(v);
-    if (in_daylight_) daylight.SetOffsetTo(v);
+    each([&](TvTimeZone& z) {
+      if (in_standard_) z.Standard().SetOffsetTo(v);
+      if (in_daylight_) z.Daylight().SetOffsetTo(v);
+    });
   }
   if (text.starts_with("RRULE"sv)) {
     const std::string_view v = ValueView(text);
-    if (in_standard_) standard.SetRRule(v);
-    if (in_daylight_) daylight.SetRRule(v);
+    each([&](TvTimeZone& z) {
+      if (in_standard_) z.Standard().SetRRule(v);
+      if (in_daylight_) z.Daylight().SetRRule(v);
+    });
   }
   if (text.starts_with("TZNAME"sv)) {
     const std::string_view v = ValueView(text);
-    if (in_standard_) standard.SetName(v);
-    if (in_daylight_) daylight.SetName(v);
+    each([&](TvTimeZone& z) {
+      if (in_standard_) z.Standard().SetName(v);
+      if (in_daylight_) z.Daylight().SetName(v);
+    });
   }
 }
 
@@ -538,11 +561,16 @@ void LineReader::EventLine(std::string_view w, std::string_view value, bool cont
   if (key == Key::DTStart) {
     e.SetDTStart(VDateToDateTime(value_of_w()));
     e.SetDTStartZone(ZoneOf(value_of_w()));
+    e.SetDTStartIsDate(value_of_w().size() < 9 || value_of_w()[8] != 'T');
     marker_ = Marker::Other;
   }
   if (key == Key::DTEnd) {
     e.SetDTEnd(VDateToDateTime(value_of_w()));
     e.SetDTEndZone(ZoneOf(value_of_w()));
+    marker_ = Marker::Other;
+  }
+  if (key == Key::Duration) {
+    e.SetDuration(value_of_w());
     marker_ = Marker::Other;
   }
   if (key == Key::Status) {
@@ -653,7 +681,7 @@ bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
       if (!cp1252) reader.SetTextValid(validator.Feed(chunk));
       splitter.Feed(chunk, on_line);
       if (reader.NotUtf8()) return false;
-      if (splitter.Ended() || n < size) break;
+      if (n < size) break;
       n = ReadChunk(stream, buffer, size);
       chunk = std::string_view(buffer, n);
     }
@@ -668,11 +696,13 @@ bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
 
 void TvCalendar::LoadFromFile(const std::string& FileName) {
   FvEvents->Clear();
+  FvTimeZones.clear();
   InsertFromFile(FileName);
 }
 
 void TvCalendar::LoadFromStream(classlib::TStream& Stream) {
   FvEvents->Clear();
+  FvTimeZones.clear();
   InsertFromStream(Stream);
 }
 
@@ -696,10 +726,12 @@ void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
   // The text is read as UTF-8 in one pass; if a line is not valid UTF-8, what
   // that pass added is taken back and the text is read again as Windows-1252.
   const int count = FvEvents->Count();
+  const std::size_t zones = FvTimeZones.size();
   TvTimeZone zone(nullptr);
   zone.Assign(FvTimeZone.get());
   if (!ReadText(*this, Stream, buffer.get(), size, false)) {
     while (FvEvents->Count() > count) FvEvents->Delete(FvEvents->Count() - 1);
+    FvTimeZones.resize(zones);
     FvTimeZone->Assign(&zone);
     Stream.SetPosition(start);
     ReadText(*this, Stream, buffer.get(), size, true);

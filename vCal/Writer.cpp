@@ -80,8 +80,15 @@ void AppendDate(TDateTime value, std::string& out) {
 void WriteEvent(std::string& out, const TvEvent& e) {
   out.append("BEGIN:VEVENT\r\nDTSTART:");
   AppendDate(e.DTStart(), out);
-  out.append("\r\nDTEND:");
-  AppendDate(e.DTEnd(), out);
+  // An event read without DTEND but with a DURATION gets its DURATION back
+  // in place of DTEND (iCalendar allows one of the two).
+  TDuration duration;
+  if (e.DTEnd() == 0 && ParseDuration(e.Duration(), duration)) {
+    out.append("\r\nDURATION:").append(classlib::Trim(e.Duration()));
+  } else {
+    out.append("\r\nDTEND:");
+    AppendDate(e.DTEnd(), out);
+  }
   out.append("\r\nPRIORITY:");
   AppendInt(e.Priority(), out);
   out.append("\r\nSTATUS:").append(StatusToStr(e.Status()));

@@ -145,14 +145,14 @@ TEST_F(Evlora, NonAsciiAndRtfSpecialCharactersAreEscaped) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out,
             "Tittel: Grunnlovsdag {fest} \\ \xC3\xA6\xC3\xB8\xC3\xA5\n  \nHvor: Tr\xC3\xB8ndelag "
-            "\xF0\x9F\x8E\x89\nStart: 05/17/14\nSlutt: 12/30/99\n");
+            "\xF0\x9F\x8E\x89\nStart: 05/17/14\nSlutt: 05/18/14\n");
   const std::string rtf = ReadFile(dir_ / "out.txt");
   EXPECT_NE(rtf.find("Grunnlovsdag \\{fest\\} \\\\ \\u230\\'3f\\u248\\'3f\\u229\\'3f\\par"),
             std::string::npos)
       << rtf;
   EXPECT_NE(rtf.find("Tr\\u248\\'3fndelag \\u-10180\\'3f\\u-8311\\'3f\\par"), std::string::npos);
   EXPECT_EQ(rtf.find("vCal converter"), std::string::npos);
-  EXPECT_TRUE(rtf.ends_with("\\b Slutt: \\b0 12/30/99\\par\r\n}\r\n"));
+  EXPECT_TRUE(rtf.ends_with("\\b Slutt: \\b0 05/18/14\\par\r\n}\r\n"));
 }
 
 // Each failure: its message on standard error (nothing in quiet mode), its

@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "RichEditDump.h"
+#include "ScopedEnvironment.h"
 #include "Unit1/EventSheet.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunOptions.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
 #include "classlib/DateTime.h"
+#include "classlib/Streams.h"
 #include "gui/Backend.h"
 #include "vCal/vCal.h"
 
@@ -35,10 +38,10 @@ TEST(ParseOptions, FollowsTheOptionTable) {
        {"", "", true, true, false, " -OverWrite:YES -NoCredit:yEs"}},
       {{"C:\\My", "Documents\\test.ics"},
        {"", "", false, false, false, " C:\\My Documents\\test.ics"}},
-      {{"-From:" + p250}, {p250.substr(0, 200), "", false, false, false, " -From:" + p250}},
-      // 199 ASCII characters, then one outside the BMP (two units): not split, left out.
+      // Paths are taken whole, however long.
+      {{"-From:" + p250}, {p250, "", false, false, false, " -From:" + p250}},
       {{"-To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"},
-       {"", std::string(199, 'x'), false, false, false,
+       {"", std::string(199, 'x') + "\xF0\x9F\x98\x80", false, false, false,
         " -To:" + std::string(199, 'x') + "\xF0\x9F\x98\x80"}},
       // Local times stay on unless "No" switches them off, for good.
       {{"-localtime:nO", "-LocalTime:Yes"},
@@ -213,15 +216,102 @@ TEST_F(EventSheet, RendersLabelsDescriptionDatesAndCredit) {
 
 TEST_F(EventSheet, EmptyFieldsAndNoCreditEndAfterTheEndDate) {
   event.SetDTStart(classlib::EncodeDate(2014, 5, 17));
+  event.SetDTStartIsDate(true);  // without DTEND a date lasts one day
   RenderEventSheet(edit, event, TDateFormats{}, true);
   EXPECT_EQ(Dump(edit), (std::vector<std::string>{
                             "[Tittel: |13|1] /13",
                             "[  |13|0] /13",
                             "[Hvor: |13|1] /13",
                             "[Start: |13|1][17.05.2014|13|0] /13",
-                            "[Slutt: |13|1][30.12.1899|13|0] /13",
+                            "[Slutt: |13|1][18.05.2014|13|0] /13",
                             " /8",
                         }));
+}
+
+// Start and end of the first event of a calendar text, as the sheet shows
+// them in the reader's zone `tz`.
+std::string StartAndEnd(const std::string& text, const char* tz) {
+  const ScopedEnvironment zone("TZ", tz);
+  vcal::TvCalendar calendar(nullptr);
+  classlib::TMemoryStream stream(text);
+  calendar.LoadFromStream(stream);
+  gui::TRichEdit edit(nullptr);
+  RenderEventSheet(edit, calendar.vEvents()[0], TDateFormats{}, true);
+  std::string shown;
+  std::istringstream lines(edit.Lines().Text());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.starts_with("Start:") || line.starts_with("Slutt:")) shown += line + "|";
+  }
+  return shown;
+}
+
+TEST(EventSheetTimes, EndWithoutDTEndIsTheOneICalendarDefines) {
+  const std::string zones =
+      "BEGIN:VTIMEZONE\r\nTZID:Zone A\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+      "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Zone B\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+      "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Kuala Lumpur\\, Singapore\r\nBEGIN:STANDARD\r\n"
+      "DTSTART:16010101T000000\r\nTZOFFSETFROM:+0800\r\nTZOFFSETTO:+0800\r\nEND:STANDARD\r\n"
+      "END:VTIMEZONE\r\n";
+  struct Case {
+    const char* lines;
+    const char* tz;
+    const char* shown;
+  } cases[] = {
+      // A date lasts one day; a date-time ends when it starts.
+      {"DTSTART;VALUE=DATE:20140517", "UTC", "Start: 17.05.2014|Slutt: 18.05.2014|"},
+      {"DTSTART:20140517", "UTC", "Start: 17.05.2014|Slutt: 18.05.2014|"},
+      {"DTSTART:20140517T093000", "UTC", "Start: 17.05.2014 09:30:00|Slutt: 17.05.2014 09:30:00|"},
+      {"DTSTART:20140517T000000", "UTC", "Start: 17.05.2014|Slutt: 17.05.2014|"},
+      // DTSTART + DURATION: weeks, days, hours, minutes, seconds.
+      {"DTSTART:20140517T093000\r\nDURATION:PT1H30M", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 17.05.2014 11:00:00|"},
+      {"DURATION:P1W\r\nDTSTART:20140517T093000", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 24.05.2014 09:30:00|"},
+      {"DTSTART:20140517T093000\r\nDURATION:+P1DT2H0M15S", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 18.05.2014 11:30:15|"},
+      {"DTSTART;VALUE=DATE:20140517\r\nDURATION:P3D", "UTC",
+       "Start: 17.05.2014|Slutt: 20.05.2014|"},
+      // A negative or malformed duration counts as none.
+      {"DTSTART:20140517T093000\r\nDURATION:-PT1H", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 17.05.2014 09:30:00|"},
+      {"DTSTART:20140517T093000\r\nDURATION:P1H", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 17.05.2014 09:30:00|"},
+      {"DTSTART;VALUE=DATE:20140517\r\nDURATION:PT", "UTC", "Start: 17.05.2014|Slutt: 18.05.2014|"},
+      // A written DTEND wins over a DURATION.
+      {"DTSTART:20140517T093000\r\nDURATION:PT1H\r\nDTEND:20140517T120000", "UTC",
+       "Start: 17.05.2014 09:30:00|Slutt: 17.05.2014 12:00:00|"},
+      // Without DTSTART no date is shown.
+      {"DTEND:20140517T100000", "UTC", "Start: |Slutt: 17.05.2014 10:00:00|"},
+      {"SUMMARY:no times\r\nDURATION:PT1H", "UTC", "Start: |Slutt: |"},
+      // The derived end is converted like any other time: a duration's days
+      // on the clock, its hours on the time line (Oslo moves to summer time
+      // on 31 March 2024 at 02:00).
+      {"DTSTART;TZID=Europe/Oslo:20240331T010000\r\nDURATION:PT2H", "Europe/Oslo",
+       "Start: 31.03.2024 01:00:00|Slutt: 31.03.2024 04:00:00|"},
+      {"DTSTART;TZID=Europe/Oslo:20240330T120000\r\nDURATION:P1D", "Europe/Oslo",
+       "Start: 30.03.2024 12:00:00|Slutt: 31.03.2024 12:00:00|"},
+      {"DTSTART:20240331T000000Z\r\nDURATION:PT2H", "America/New_York",
+       "Start: 30.03.2024 20:00:00|Slutt: 30.03.2024 22:00:00|"},
+      {"DTSTART;TZID=Zone B:20240101T120000\r\nDURATION:PT1H", "UTC",
+       "Start: 01.01.2024 07:00:00|Slutt: 01.01.2024 08:00:00|"},
+      // Each time through the VTIMEZONE its TZID names.
+      {"DTSTART;TZID=Zone A:20240101T120000\r\nDTEND;TZID=Zone B:20240101T150000", "UTC",
+       "Start: 01.01.2024 09:00:00|Slutt: 01.01.2024 10:00:00|"},
+      {"DTSTART;TZID=\"Zone B\":20240101T120000\r\nDTEND;TZID=Zone A:20240101T150000", "UTC",
+       "Start: 01.01.2024 07:00:00|Slutt: 01.01.2024 12:00:00|"},
+      {"DTSTART;TZID=Kuala Lumpur\\, Singapore:20240101T120000\r\n"
+       "DTEND;TZID=\"Kuala Lumpur, Singapore\":20240101T130000",
+       "UTC", "Start: 01.01.2024 04:00:00|Slutt: 01.01.2024 05:00:00|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lines) + " in " + c.tz);
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + zones + "BEGIN:VEVENT\r\n" +
+                             c.lines + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    EXPECT_EQ(StartAndEnd(text, c.tz), c.shown);
+  }
 }
 
 TEST(UsageLines, AreTheWindowsSeventeenLines) {

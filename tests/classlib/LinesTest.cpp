@@ -26,7 +26,7 @@ std::vector<std::string> InPieces(std::string_view text, std::size_t piece) {
 
 }  // namespace
 
-TEST(Lines, CutsAtCrLfAndNul) {
+TEST(Lines, CutsAtCrLfAndLeavesNulOut) {
   using V = std::vector<std::string>;
   struct Case {
     std::string text;
@@ -40,8 +40,11 @@ TEST(Lines, CutsAtCrLfAndNul) {
       {"A\rB\nC", {"A", "B", "C"}},
       {"A\r\n", {"A"}},  // no empty line after a final break
       {"\r\n", {""}},
-      {std::string("A\0B\r\nC", 6), {"A"}},  // NUL ends the whole text
-      {std::string("\0A", 2), {}},
+      // A NUL is left out: the bytes around it read as if it were not there.
+      {std::string("A\0B\r\nC", 6), {"AB", "C"}},
+      {std::string("\0A", 2), {"A"}},
+      {std::string("A\r\0\nB\0", 7), {"A", "B"}},  // CR NUL LF is one break
+      {std::string("\0\0\r\n\0", 5), {""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));

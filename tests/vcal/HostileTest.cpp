@@ -54,16 +54,25 @@ TEST(Hostile, ReaderTable) {
       {"Latin-1", InEvent("SUMMARY:caf\xE9\r\n"), 1},
       {"UTF-16LE with BOM", Utf16(kEventText, true, true), 1},
       {"UTF-16BE with BOM", Utf16(kEventText, false, true), 1},
-      // Without a mark, ASCII in UTF-16 is valid UTF-8 whose first NUL ends the text.
-      {"UTF-16LE without BOM", Utf16(kEventText, true, false), 0},
-      {"UTF-16BE without BOM", Utf16(kEventText, false, false), 0},
+      // Without a mark, ASCII in UTF-16 is valid UTF-8 with a NUL after or
+      // before every letter: left out, they leave the text.
+      {"UTF-16LE without BOM", Utf16(kEventText, true, false), 1},
+      {"UTF-16BE without BOM", Utf16(kEventText, false, false), 1},
       {"UTF-8 BOM only", "\xEF\xBB\xBF", 0},
-      {"NUL inside a line ends the text",
-       InEvent(std::string("SUMMARY:ab\0cd\r\nLOCATION:lost\r\n", 29)), 1,
+      {"NUL inside a line is left out",
+       InEvent(std::string("SUMMARY:ab\0cd\r\nLOCATION:kept\r\n", 29)), 1,
        [](const TvCalendar& cal) {
-         EXPECT_EQ(cal.vEvents()[0].Summary(), "ab");
-         EXPECT_EQ(cal.vEvents()[0].Location(), "");
+         EXPECT_EQ(cal.vEvents()[0].Summary(), "abcd");
+         EXPECT_EQ(cal.vEvents()[0].Location(), "kept");
        }},
+      {"a text of NUL bytes", std::string(kBig, '\0'), 0},
+      {"NUL between every byte",
+       [] {
+         std::string text;
+         for (const char c : kEventText) text.append({c, '\0', '\0'});
+         return text;
+       }(),
+       1},
       {"one 5 MB line without a break", "BEGIN:VEVENT\r\nSUMMARY:" + std::string(kBig, 'x'), 1,
        summary(kBig, 'x')},
       {"a 5 MB line of '='", "BEGIN:VEVENT\r\nSUMMARY:" + std::string(kBig, '='), 1,

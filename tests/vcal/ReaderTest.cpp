@@ -344,9 +344,9 @@ TEST(Reader, InsertAppendsAndLineEndsVary) {
   cal.InsertFromStream(b);
   ASSERT_EQ(cal.vEvents().Count(), 2);
   EXPECT_EQ(cal.vEvents()[1].Summary(), "b");
-  classlib::TMemoryStream nul(std::string("BEGIN:VEVENT\r\nSUMMARY:c\0\r\nBEGIN:VEVENT\r\n", 36));
+  classlib::TMemoryStream nul(std::string("BEGIN:VEVENT\r\nSUMMARY:c\0\r\nBEGIN:VEVENT\r\n", 40));
   cal.InsertFromStream(nul);
-  ASSERT_EQ(cal.vEvents().Count(), 3);  // the NUL ends the text
+  ASSERT_EQ(cal.vEvents().Count(), 4);  // the NUL is left out, the text goes on
   EXPECT_EQ(cal.vEvents()[2].Summary(), "c");
 }
 
