@@ -130,6 +130,37 @@ TEST_F(Evlora, QuietConversionWritesTheSheetAsRtfAndPrintsNothing) {
       << rtf;
 }
 
+// Paths are taken whole: a 250-character output path is written under
+// exactly that name, and a 250-character input path is found.
+TEST_F(Evlora, LongPathsAreTakenWhole) {
+  const std::string dir = dir_.string() + "/";
+  const std::string output = dir + std::string(250 - dir.size() - 4, 'o') + ".rtf";
+  const std::string input = dir + std::string(250 - dir.size() - 4, 'i') + ".ics";
+  ASSERT_EQ(output.size(), 250u);
+  fs::copy(dir_ / "meeting.ics", input);
+  const Result r = Run({"-From:" + input, "-To:" + output, "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(ReadFile(output).starts_with("{\\rtf1"));
+  std::vector<std::string> rtf_files;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().extension() == ".rtf") rtf_files.push_back(entry.path().string());
+  EXPECT_EQ(rtf_files, std::vector<std::string>{output});
+}
+
+// NUL bytes, as some servers pad zone names with them, are left out: the
+// first line still reads BEGIN:VCALENDAR and the event keeps its zone.
+TEST_F(Evlora, NulBytesAreLeftOut) {
+  const std::string nul(16, '\0');
+  WriteFile(dir_ / "padded.ics", "BEGIN:VCAL" + nul + "ENDAR\r\nBEGIN:VEVENT\r\n" +
+                                     "DTSTART;TZID=Europe/Stockholm" + nul +
+                                     ":20240105T120000\r\nSUMMARY:Padded" + nul +
+                                     "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  const Result r = Run({"-From:padded.ics", "-NoCredit:Yes"}, {"TZ=America/New_York"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Tittel: Padded\n  \nHvor: \nStart: 01/05/24 06:00:00\nSlutt: 01/05/24 06:00:00\n");
+}
+
 // Quiet without an output file: the sheet is made and goes nowhere.
 TEST_F(Evlora, QuietRunWithoutOutputWritesNothing) {
   const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());

@@ -172,6 +172,15 @@ TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
        "BE\xFF"},
       {"\xEF\xBB\xBF", ""},
       {"", ""},
+      // NUL bytes are left out, also more of them than one read takes.
+      {std::string("BEGIN:VCAL\0ENDAR\r\n", 18), "BEGIN:VCALENDAR"},
+      {std::string(10000, '\0') + "BEGIN:VCAL" + std::string(5000, '\0') + "ENDAR\r\n",
+       "BEGIN:VCALENDAR"},
+      {std::string(10000, '\0'), ""},
+      {std::string("\xFF\xFE"
+                   "B\0\0\0E\0\n\0",
+                   10),
+       "BE"},
   };
   for (const auto& [content, line] : cases) {
     SCOPED_TRACE(content);

@@ -208,6 +208,57 @@ TEST(LineHelpers, ValueOfAndFriends) {
   EXPECT_EQ(DropSoftBreak("abc"), "abc");
 }
 
+TEST(ParseDuration, WeeksDaysAndExactTime) {
+  struct Case {
+    const char* text;
+    bool valid;
+    std::int32_t days;
+    std::int64_t seconds;
+  } cases[] = {
+      {"PT1H30M", true, 0, 5400},
+      {"P1D", true, 1, 0},
+      {"P2W", true, 14, 0},
+      {"+P1DT12H", true, 1, 43200},
+      {"P1DT2H3M4S", true, 1, 7384},
+      {"PT90M", true, 0, 5400},
+      {" pt15m ", true, 0, 900},
+      {"PT0S", true, 0, 0},
+      {"P1W2D", true, 9, 0},  // more lenient than RFC 5545, which has weeks alone
+      // A negative or malformed duration counts as none.
+      {"-PT1H", false},
+      {"", false},
+      {"P", false},
+      {"PT", false},
+      {"P1DT", false},
+      {"P1H", false},
+      {"PT1D", false},
+      {"P1M", false},
+      {"PT1H1H", false},
+      {"PT1M1H", false},
+      {"P1.5D", false},
+      {"1H", false},
+      {"PT1H ;x", false},
+      {"P99999999999999999999D", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TDuration d{-1, -1};
+    EXPECT_EQ(ParseDuration(c.text, d), c.valid);
+    EXPECT_EQ(d.Days, c.valid ? c.days : -1);
+    EXPECT_EQ(d.Seconds, c.valid ? c.seconds : -1);
+  }
+}
+
+TEST(TZID, ComparedUnquotedAndUnescaped) {
+  EXPECT_EQ(NormalTZID("Kuala Lumpur\\, Singapore"), "Kuala Lumpur, Singapore");
+  EXPECT_EQ(NormalTZID(" \"Zone\\; A\\\\\" "), "Zone; A\\");
+  EXPECT_EQ(NormalTZID("a\\nb\\"), "a\\nb\\");  // other escapes stay
+  EXPECT_TRUE(SameTZID("Kuala Lumpur\\, Singapore", "\"Kuala Lumpur, Singapore\""));
+  EXPECT_TRUE(SameTZID("Europe/Oslo", "Europe/Oslo"));
+  EXPECT_FALSE(SameTZID("Europe/Oslo", "europe/oslo"));
+  EXPECT_FALSE(SameTZID("Zone A", "Zone B"));
+}
+
 TEST(Charsets, SingleByteCharsetsReadAsIconvReadsThem) {
   // Every byte, through iconv and through the reader's own conversion.
   std::string bytes;

@@ -115,6 +115,8 @@ TEST(Model, AssignCopiesEveryProperty) {
   s.SetUID("uid");
   s.SetDTStartZone("UTC");
   s.SetDTEndZone("Europe/Oslo");
+  s.SetDuration("PT1H");
+  s.SetDTStartIsDate(true);
   TvTimeZone& z = s.vTimeZone();
   z.SetID("id");
   z.SetURL("zurl");
@@ -147,6 +149,8 @@ TEST(Model, AssignCopiesEveryProperty) {
   EXPECT_EQ(t.UID(), "uid");
   EXPECT_EQ(t.DTStartZone(), "UTC");
   EXPECT_EQ(t.DTEndZone(), "Europe/Oslo");
+  EXPECT_EQ(t.Duration(), "PT1H");
+  EXPECT_TRUE(t.DTStartIsDate());
   const TvTimeZone& tz = t.vTimeZone();
   EXPECT_EQ(tz.ID(), "id");
   EXPECT_EQ(tz.URL(), "zurl");

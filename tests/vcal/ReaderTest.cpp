@@ -153,12 +153,64 @@ TEST(Reader, TimeZoneBlocks) {
   EXPECT_EQ(cal->vEvents()[0].vTimeZone().ID(), "");  // copied when the event began
   EXPECT_EQ(cal->vEvents()[1].vTimeZone().ID(), "Zone");
 
-  // A second load keeps time-zone values the new text does not set.
+  // Each block is also kept on its own.
+  ASSERT_EQ(cal->vTimeZoneCount(), 1);
+  EXPECT_EQ(cal->vTimeZones(0).Standard().OffsetTo(), 120);
+  EXPECT_EQ(cal->vTimeZones(0).Owner(), cal.get());
+
+  // A second load keeps time-zone values the new text does not set, but
+  // only the blocks of the new text.
   classlib::TMemoryStream second(InEvent({"SUMMARY:x"}));
   cal->LoadFromStream(second);
   EXPECT_EQ(cal->vEvents().Count(), 1);
   EXPECT_EQ(cal->vTimeZone().ID(), "Zone");
   EXPECT_EQ(cal->vEvents()[0].vTimeZone().ID(), "Zone");
+  EXPECT_EQ(cal->vTimeZoneCount(), 0);
+  EXPECT_THROW((void)cal->vTimeZones(0), classlib::EArgumentOutOfRangeException);
+}
+
+TEST(Reader, KeepsEveryTimeZoneBlock) {
+  const std::string text =
+      "BEGIN:VCALENDAR\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Zone A\r\nBEGIN:STANDARD\r\nTZOFFSETTO:+0300\r\nTZNAME:A\r\n"
+      "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nTZOFFSETTO:+0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Kuala Lumpur\\, Singapore\r\nBEGIN:STANDARD\r\n"
+      "TZOFFSETTO:+0800\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Zone A\r\nBEGIN:STANDARD\r\nTZOFFSETTO:+0500\r\n"
+      "END:STANDARD\r\nEND:VTIMEZONE\r\nEND:VCALENDAR\r\n";
+  const auto cal = Load(text);
+  ASSERT_EQ(cal->vTimeZoneCount(), 3);
+  EXPECT_EQ(cal->vTimeZones(0).ID(), "Zone A");
+  EXPECT_EQ(cal->vTimeZones(0).Standard().OffsetTo(), 180);
+  EXPECT_EQ(cal->vTimeZones(0).Daylight().OffsetTo(), 240);
+  // A block holds only its own values; vTimeZone merges them all.
+  EXPECT_EQ(cal->vTimeZones(1).ID(), "Kuala Lumpur\\, Singapore");
+  EXPECT_EQ(cal->vTimeZones(1).Standard().Name(), "");
+  EXPECT_EQ(cal->vTimeZones(1).Daylight().OffsetTo(), 0);
+  EXPECT_EQ(cal->vTimeZone().Daylight().OffsetTo(), 240);
+  EXPECT_EQ(cal->vTimeZone().Standard().Name(), "A");
+  // A TZID finds the last block that names the same zone.
+  EXPECT_EQ(cal->FindvTimeZone("Zone A"), &cal->vTimeZones(2));
+  EXPECT_EQ(cal->FindvTimeZone("\"Kuala Lumpur, Singapore\""), &cal->vTimeZones(1));
+  EXPECT_EQ(cal->FindvTimeZone("Zone B"), nullptr);
+  EXPECT_EQ(cal->FindvTimeZone(""), nullptr);
+  // Insert adds the blocks of another text; a Windows-1252 text read again
+  // has its blocks once.
+  classlib::TMemoryStream more("BEGIN:VTIMEZONE\r\nTZID:Zone \xC4\r\nEND:VTIMEZONE\r\n");
+  cal->InsertFromStream(more);
+  ASSERT_EQ(cal->vTimeZoneCount(), 4);
+  EXPECT_EQ(cal->vTimeZones(3).ID(), "Zone \xC3\x84");
+}
+
+TEST(Reader, DurationAndDateStart) {
+  const auto cal = Load(InEvent({"DTSTART;VALUE=DATE:20240517", "DURATION:P1DT2H"}) +
+                        InEvent({"DTSTART:20240517T120000", "DTEND:20240517T130000"}));
+  ASSERT_EQ(cal->vEvents().Count(), 2);
+  EXPECT_EQ(cal->vEvents()[0].Duration(), "P1DT2H");
+  EXPECT_TRUE(cal->vEvents()[0].DTStartIsDate());
+  EXPECT_EQ(cal->vEvents()[0].DTEnd(), 0.0);  // DTEnd stays as read
+  EXPECT_EQ(cal->vEvents()[1].Duration(), "");
+  EXPECT_FALSE(cal->vEvents()[1].DTStartIsDate());
 }
 
 TEST(Reader, FoldsSoftBreaksAndNestedBlocks) {

@@ -210,6 +210,32 @@ TEST(Writer, RoundTripKeepsEverythingWritten) {
   }
 }
 
+// An event read with a DURATION and no DTEND gets its DURATION back in
+// place of DTEND; with a DTEND, or a duration that is not one, DTEND stays.
+TEST(Writer, DurationStandsForAMissingEnd) {
+  TvCalendar cal(nullptr);
+  TvEvent& e = cal.vEvents().Add();
+  e.SetDTStart(classlib::EncodeDate(2024, 5, 17) + classlib::EncodeTime(9, 30, 0));
+  e.SetDuration("PT1H30M");
+  std::string text = cal.SaveToString();
+  EXPECT_NE(text.find("DTSTART:20240517T093000\r\nDURATION:PT1H30M\r\nPRIORITY:0\r\n"),
+            std::string::npos)
+      << text;
+  TvCalendar back(nullptr);
+  classlib::TMemoryStream stream(text);
+  back.LoadFromStream(stream);
+  EXPECT_EQ(back.vEvents()[0].Duration(), "PT1H30M");
+  EXPECT_EQ(back.vEvents()[0].DTEnd(), 0.0);
+
+  e.SetDuration("-PT1H");
+  EXPECT_NE(cal.SaveToString().find("\r\nDTEND:18991230T000000\r\n"), std::string::npos);
+  e.SetDuration("PT1H");
+  e.SetDTEnd(classlib::EncodeDate(2024, 5, 17) + classlib::EncodeTime(12, 0, 0));
+  text = cal.SaveToString();
+  EXPECT_NE(text.find("\r\nDTEND:20240517T120000\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("DURATION"), std::string::npos);
+}
+
 TEST(Writer, SaveToFileReplacesOnlyWhenWritten) {
   TempDir dir;
   TvCalendar cal(nullptr);
