@@ -4,6 +4,7 @@
 // description line, place, and start and end in the reader's zone.
 #include <sys/wait.h>
 
+#include <date/tz.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "TzReference.h"
 #include "Unit1/EventSheet.h"
 #include "gui/RichEdit.h"
 #include "vCal/vCal.h"
@@ -159,14 +161,111 @@ const RealWorldFile kFiles[] = {
      "Budsjett 2025\n"
      "Eventuelt",
      "Styrerommet, 5. etg.", "12/03/24 17:00:00", "12/03/24 19:00:00"},
+    {"groupware-server-nul.ics", "Flyreise Stockholm – New York",
+     "SK 903 fra Arlanda terminal 5\n"
+     "Sete 14C",
+     "Stockholm Arlanda (ARN)", "06/12/24 10:30:00", "06/12/24 19:00:00"},
+    {"mail-escaped-tzid.ics", "Nattfly til Tokyo", "MH 88, gate C21",
+     "Kuala Lumpur International Airport", "09/10/24 17:30:00", "09/11/24"},
+    {"phone-no-dtend.vcs", "Hent pakke på posten", "Hentekode 4711", "Posten Majorstuen",
+     "03/20/24 08:30:00", "03/20/24 08:30:00"},
+    {"holiday-feed.ics", "1. juledag", "", "", "12/25/24", "12/26/24"},
+    {"caldav-duration.ics", "Serverflytting", "Nedetid mens tjenestene flyttes",
+     "Rechenzentrum Frankfurt", "03/31/24 01:30:00", "03/31/24 04:30:00"},
 };
 
+// When each file's first event starts and ends, as a person reads the file:
+// the time as written and the IANA zone it is written in ("UTC"; empty for
+// a floating time or a date). Zones the file defines only by a VTIMEZONE
+// block are given by a zone of the same offsets. Where the file has no
+// DTEND this is the end iCalendar defines.
+struct WrittenTimes {
+  const char* name;
+  const char* start;
+  const char* start_zone;
+  const char* end;
+  const char* end_zone;
+};
+
+void PrintTo(const WrittenTimes& file, std::ostream* os) { *os << file.name; }
+
+const WrittenTimes kTimes[] = {
+    {"outlook-vcs-export.vcs", "20240314T080000", "UTC", "20240314T093000", "UTC"},
+    {"outlook-vcs-latin1.vcs", "20240605T150000", "UTC", "20240605T210000", "UTC"},
+    {"outlook-invite.ics", "20240411T130000", "Europe/Berlin", "20240411T150000", "Europe/Berlin"},
+    {"exchange-invite.ics", "20240318T090000", "America/Los_Angeles", "20240318T103000",
+     "America/Los_Angeles"},
+    {"outlook-customized-tz.ics", "20240423T100000", "Etc/GMT+3", "20240423T110000", "Etc/GMT+3"},
+    {"google-calendar.ics", "20240612T070000", "UTC", "20240612T083000", "UTC"},
+    {"apple-calendar.ics", "20240511T210000", "Europe/Madrid", "20240511T230000", "Europe/Madrid"},
+    {"nokia.vcs", "20241029T073000", "UTC", "20241029T081500", "UTC"},
+    {"sony-ericsson.vcs", "20240920T180000", "", "20240920T200000", ""},
+    {"samsung.vcs", "20241105T140000", "UTC", "20241105T153000", "UTC"},
+    {"japanese-phone.vcs", "20240709T010000", "UTC", "20240709T023000", "UTC"},
+    {"windows-calendar.ics", "20241029T183000", "Europe/London", "20241029T200000",
+     "Europe/London"},
+    {"java-utf16be.ics", "20241104T090000", "America/New_York", "20241104T100000",
+     "America/New_York"},
+    {"thunderbird-latin1.ics", "20240815T193000", "Europe/London", "20240815T213000",
+     "Europe/London"},
+    {"zarafa.ics", "20240910T140000", "Europe/Amsterdam", "20240910T153000", "Europe/Amsterdam"},
+    {"lotus-notes.ics", "20240321T100000", "America/New_York", "20240321T110000",
+     "America/New_York"},
+    {"korganizer.vcs", "20240116T120000", "UTC", "20240116T130000", "UTC"},
+    {"evolution.ics", "20240328T143000", "America/Chicago", "20240328T153000", "America/Chicago"},
+    {"yahoo-calendar.ics", "20240517", "", "20240518", ""},
+    {"android-calendar.ics", "20240209T190000", "Asia/Tokyo", "20240209T210000", "Asia/Tokyo"},
+    {"zoom.ics", "20240305T150000", "UTC", "20240305T160000", "UTC"},
+    {"evlora-writer.vcs", "20241203T170000", "", "20241203T190000", ""},
+    // Each time in its own zone, however the zone's name is padded or escaped.
+    {"groupware-server-nul.ics", "20240612T103000", "Europe/Stockholm", "20240612T130000",
+     "America/New_York"},
+    {"mail-escaped-tzid.ics", "20240910T233000", "Asia/Kuala_Lumpur", "20240911T070000",
+     "Asia/Tokyo"},
+    // No DTEND: a date-time ends when it starts, a date lasts one day, and
+    // DTSTART + DURATION counts the hours on the time line (01:30 in Berlin
+    // is 00:30 UTC; the clocks go forward at 02:00).
+    {"phone-no-dtend.vcs", "20240320T073000", "UTC", "20240320T073000", "UTC"},
+    {"holiday-feed.ics", "20241225", "", "20241226", ""},
+    {"caldav-duration.ics", "20240331T013000", "Europe/Berlin", "20240331T023000", "UTC"},
+};
+
+// A time as written in `zone`, as the sheet in the C locale shows it to a
+// reader in `reader_zone`, by date/tz's reading of the IANA database.
+std::string Expected(const std::string& written, const std::string& zone, const char* reader_zone) {
+  const auto number = [&written](std::size_t at, std::size_t size) {
+    return std::stoi(written.substr(at, size));
+  };
+  const date::year_month_day day{date::year{number(0, 4)},
+                                 date::month{static_cast<unsigned>(number(4, 2))},
+                                 date::day{static_cast<unsigned>(number(6, 2))}};
+  std::chrono::seconds time{0};
+  if (written.size() == 15) {
+    time = std::chrono::hours{number(9, 2)} + std::chrono::minutes{number(11, 2)} +
+           std::chrono::seconds{number(13, 2)};
+  }
+  const long long wall = (date::sys_days{day}.time_since_epoch() + time).count();
+  long long shown = wall;  // a floating time or a date: as written
+  if (!zone.empty()) {
+    long long utc = wall;
+    if (zone != "UTC" && !ReferenceLocalToUtc(zone.c_str(), wall, &utc)) return "(unknown zone)";
+    const date::sys_seconds instant{std::chrono::seconds{utc}};
+    shown = date::locate_zone(reader_zone)->to_local(instant).time_since_epoch().count();
+  }
+  const date::local_seconds local{std::chrono::seconds{shown}};
+  const auto local_day = date::floor<date::days>(local);
+  const std::string text = date::format("%m/%d/%y", local_day);
+  if (local == local_day) return text;  // midnight: the date alone
+  return text + date::format(" %H:%M:%S", local);
+}
+
 // The sheet's plain text without the credit line: one line per paragraph,
-// each description line after two spaces.
+// each description line after two spaces (two spaces alone without one).
 std::string ExpectedSheet(const RealWorldFile& file) {
   std::string sheet = std::string("Tittel: ") + file.title + "\n";
   std::istringstream description(file.description);
   for (std::string line; std::getline(description, line);) sheet += "  " + line + "\n";
+  if (!*file.description) sheet += "  \n";  // one empty paragraph without a description
   sheet += std::string("Hvor: ") + file.place + "\n";
   sheet += std::string("Start: ") + file.start + "\n";
   sheet += std::string("Slutt: ") + file.end + "\n";
@@ -233,6 +332,46 @@ TEST_P(RealWorld, SheetShowsWhatTheFileSays) {
                   << expected;
   }
 }
+
+// Start and end of every file, read in two zones, agree with date/tz: on the
+// sheet and in what evlora prints.
+class RealWorldTimes : public ::testing::TestWithParam<WrittenTimes> {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("LC_ALL", "C", 1);
+    std::setlocale(LC_ALL, "");
+  }
+  static void TearDownTestSuite() {
+    ::setenv("TZ", "Europe/Oslo", 1);
+    ::tzset();
+  }
+};
+
+TEST_P(RealWorldTimes, StartAndEndAtTheReadersHour) {
+  const WrittenTimes& file = GetParam();
+  const std::string path = TestData(std::string("realworld/") + file.name);
+  for (const char* reader_zone : {"Europe/Oslo", "America/New_York"}) {
+    SCOPED_TRACE(reader_zone);
+    ::setenv("TZ", reader_zone, 1);
+    ::tzset();
+    const std::string expected = "Start: " + Expected(file.start, file.start_zone, reader_zone) +
+                                 "\n" + "Slutt: " + Expected(file.end, file.end_zone, reader_zone) +
+                                 "\n";
+    const std::string sheet = SheetOf(path);
+    EXPECT_TRUE(sheet.ends_with(expected)) << sheet << "instead of\n" << expected;
+    const std::string printed = ConverterOutput(path);
+    EXPECT_TRUE(printed.ends_with(expected)) << printed << "instead of\n" << expected;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealWorldTimes, ::testing::ValuesIn(kTimes),
+                         [](const ::testing::TestParamInfo<WrittenTimes>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(, RealWorld, ::testing::ValuesIn(kFiles),
                          [](const ::testing::TestParamInfo<RealWorldFile>& info) {

@@ -83,6 +83,9 @@ TEST(Hostile, ReaderTable) {
        "BEGIN:VEVENT\r\nSUMMARY:s=\r\n" + Repeat("=\r\n", kBig / 3), 1,
        summary(kBig / 3 + 1, ' ')},  // "s" and one space per line
       {"only '=' lines", Repeat("=\r\n", kBig / 3), 0},
+      {"200,000 empty time-zone blocks, each kept",
+       Repeat("BEGIN:VTIMEZONE\r\nEND:VTIMEZONE\r\n", kMany) + kEventText, 1,
+       [](const TvCalendar& cal) { EXPECT_EQ(cal.vTimeZoneCount(), static_cast<int>(kMany)); }},
       {"only continuation lines", Repeat(" x\r\n", kBig / 4), 0},
       {"continuation lines into one description line",
        "BEGIN:VEVENT\r\nDESCRIPTION:d\r\n" + Repeat(" y\r\n", kBig / 4), 1,

@@ -890,6 +890,139 @@ files["evlora-writer.vcs"] = build(
     ]
 )
 
+# --- A groupware server: the zone names padded with NUL bytes to a fixed
+# field width (in the VTIMEZONE blocks and in the TZID parameters), one
+# VTIMEZONE per zone used, and a flight that starts in one zone and ends in
+# another.
+NULS = "\0" * 16
+files["groupware-server-nul.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Groupware Server 5.2//Calendar//EN",
+        "VERSION:2.0",
+        *vtimezone(
+            "Europe/Stockholm" + NULS,
+            ("19701025T030000", EU_STD, "+0200", "+0100", "CET"),
+            ("19700329T020000", EU_DST, "+0100", "+0200", "CEST"),
+        ),
+        *vtimezone(
+            "America/New_York" + NULS,
+            ("19701101T020000", US_STD, "-0400", "-0500", "EST"),
+            ("19700308T020000", US_DST, "-0500", "-0400", "EDT"),
+        ),
+        "BEGIN:VEVENT",
+        "UID:4f1c2a9e-0d5b-4b7e-9a61-srv" + NULS,
+        "DTSTAMP:20240520T081500Z",
+        "DTSTART;TZID=Europe/Stockholm" + NULS + ":20240612T103000",
+        "DTEND;TZID=America/New_York" + NULS + ":20240612T130000",
+        "SUMMARY:Flyreise Stockholm – New York",
+        "DESCRIPTION:SK 903 fra Arlanda terminal 5\\nSete 14C",
+        "LOCATION:Stockholm Arlanda (ARN)",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
+# --- A mail program that writes the zone's display name as its TZID, with
+# the comma escaped as in a text value, in the block and in the parameters
+# alike; two such zones, each defined only by its block.
+files["mail-escaped-tzid.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Mail Program//Calendar 16//EN",
+        "VERSION:2.0",
+        "METHOD:REQUEST",
+        *vtimezone(
+            "Kuala Lumpur\\, Singapore", ("16010101T000000", None, "+0800", "+0800", None)
+        ),
+        *vtimezone(
+            "Osaka\\, Sapporo\\, Tokyo", ("16010101T000000", None, "+0900", "+0900", None)
+        ),
+        "BEGIN:VEVENT",
+        "DTSTART;TZID=Kuala Lumpur\\, Singapore:20240910T233000",
+        "DTEND;TZID=Osaka\\, Sapporo\\, Tokyo:20240911T070000",
+        "SUMMARY:Nattfly til Tokyo",
+        "DESCRIPTION:MH 88\\, gate C21",
+        "LOCATION:Kuala Lumpur International Airport",
+        "UID:040000008200E00074C5B7101A82E00800000000",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_chars,
+)
+
+# --- A phone's vCalendar 1.0 without DTEND: a reminder at one moment, in
+# UTC, quoted-printable Latin-1 text, LF line ends.
+files["phone-no-dtend.vcs"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:1.0",
+        "BEGIN:VEVENT",
+        "CATEGORIES:REMINDER",
+        "SUMMARY;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:"
+        + qp_every_byte("Hent pakke på posten", "iso-8859-1"),
+        "DESCRIPTION:Hentekode 4711",
+        "LOCATION:Posten Majorstuen",
+        "DTSTART:20240320T073000Z",
+        "AALARM:20240320T071500Z;;;",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    newline=b"\n",
+)
+
+# --- A public-holiday feed: all-day events written as a start date alone,
+# no DTEND and no DURATION.
+files["holiday-feed.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Holiday Feed//NONSGML Helligdager//NO",
+        "VERSION:2.0",
+        "CALSCALE:GREGORIAN",
+        "X-WR-CALNAME:Helligdager i Norge",
+        "BEGIN:VEVENT",
+        "DTSTART;VALUE=DATE:20241225",
+        "SUMMARY:1. juledag",
+        "UID:20241225-1@helligdager.example",
+        "TRANSP:TRANSPARENT",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTART;VALUE=DATE:20241226",
+        "SUMMARY:2. juledag",
+        "UID:20241226-1@helligdager.example",
+        "TRANSP:TRANSPARENT",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- A calendar server that writes DURATION instead of DTEND; the meeting
+# runs over the night the clocks go forward.
+files["caldav-duration.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Calendar Server//CalDAV 3.1//EN",
+        "VERSION:2.0",
+        *vtimezone(
+            "Europe/Berlin",
+            ("19701025T030000", EU_STD, "+0200", "+0100", "CET"),
+            ("19700329T020000", EU_DST, "+0100", "+0200", "CEST"),
+        ),
+        "BEGIN:VEVENT",
+        "UID:7d2b9c40-caldav",
+        "DTSTAMP:20240301T090000Z",
+        "DTSTART;TZID=Europe/Berlin:20240331T013000",
+        "DURATION:PT2H",
+        "SUMMARY:Serverflytting",
+        "DESCRIPTION:Nedetid mens tjenestene flyttes",
+        "LOCATION:Rechenzentrum Frankfurt",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
