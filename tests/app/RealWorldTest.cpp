@@ -333,6 +333,17 @@ TEST_P(RealWorld, SheetShowsWhatTheFileSays) {
   }
 }
 
+// A test's name: the file's, with every character but letters and digits
+// made "_".
+template <class Row>
+std::string TestName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
 // Start and end of every file, read in two zones, agree with date/tz: on the
 // sheet and in what evlora prints.
 class RealWorldTimes : public ::testing::TestWithParam<WrittenTimes> {
@@ -364,22 +375,8 @@ TEST_P(RealWorldTimes, StartAndEndAtTheReadersHour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, RealWorldTimes, ::testing::ValuesIn(kTimes),
-                         [](const ::testing::TestParamInfo<WrittenTimes>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, RealWorldTimes, ::testing::ValuesIn(kTimes), TestName<WrittenTimes>);
 
-INSTANTIATE_TEST_SUITE_P(, RealWorld, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<RealWorldFile>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, RealWorld, ::testing::ValuesIn(kFiles), TestName<RealWorldFile>);
 
 }  // namespace
