@@ -80,6 +80,11 @@ void CompareEvent(const vcal::TvEvent& a, const vcal::TvEvent& b, int index) {
   const std::string at = "event " + std::to_string(index) + " ";
   FUZZ_CHECK(a.DTStart() == b.DTStart(), at + "DTStart");
   FUZZ_CHECK(a.DTEnd() == b.DTEnd(), at + "DTEnd");
+  // A duration is written back only where it stands for a missing end.
+  vcal::TDuration duration;
+  const bool written = a.DTEnd() == 0 && vcal::ParseDuration(a.Duration(), duration);
+  FUZZ_CHECK_EQ(written ? std::string(Trim(a.Duration())) : std::string(), b.Duration(),
+                at + "Duration");
   FUZZ_CHECK(a.Priority() == b.Priority(), at + "Priority");
   FUZZ_CHECK(a.Status() == b.Status(), at + "Status");
   FUZZ_CHECK(a.Classification() == b.Classification(), at + "Class");

@@ -26,16 +26,19 @@
 //
 // Text is UTF-8 in std::string. Dates are TDateTime values, as written in the
 // file: the zone a start or end was written in is kept beside it
-// (TvEvent::DTStartZone(): "UTC", a TZID, or empty), never applied.
+// (TvEvent::DTStartZone(): "UTC", a TZID, or empty), never applied. An event
+// without DTEND keeps DTEnd 0 and its DURATION as written (Duration(); see
+// ParseDuration). Every VTIMEZONE block is kept on its own
+// (TvCalendar::vTimeZones, FindvTimeZone) beside vTimeZone, which merges them.
 //
-// Ownership. A calendar owns its event collection and its time zone; the
-// collection owns its events; an event owns its Description and Resources
-// lists and its own copy of a time zone; a time zone owns its Standard and
-// Daylight observances. Owned parts are read by reference and live as long
-// as their owner. Writing one (SetvTimeZone, SetDescription, SetItems, ...)
-// copies into the owned object with Assign; it is never exchanged. Assign
-// copies only from an object of the same class and ignores any other source
-// or none. A calendar created with an owner component is destroyed by it.
+// Ownership. A calendar owns its event collection, its time zone and the
+// zones of its VTIMEZONE blocks; the collection owns its events; an event
+// owns its Description and Resources lists and its own copy of a time zone;
+// a time zone owns its Standard and Daylight observances. Owned parts are read by reference and
+// live as long as their owner. Writing one (SetvTimeZone, SetDescription, SetItems, ...) copies
+// into the owned object with Assign; it is never exchanged. Assign copies only from an object of
+// the same class and ignores any other source or none. A calendar created with an owner component
+// is destroyed by it.
 //
 // Errors are exceptions derived from classlib::Exception (a std::exception)
 // whose what() is the exact message. Every one an entry point can raise:
@@ -72,7 +75,8 @@
 // The reader reads a stream from its position to its end, and must be able
 // to seek back there: it reads the text once as UTF-8 and, when a line is not
 // valid UTF-8, reads it again as Windows-1252. A text starting with a UTF-16
-// byte-order mark is read as UTF-16. What it makes of the habits of real
+// byte-order mark is read as UTF-16. NUL bytes are left out, as if they were
+// not there. What it makes of the habits of real
 // calendar files (folded lines, blocks inside events, quoted-printable and
 // CHARSET values, descriptions over several lines) is listed in the README,
 // "What reading makes of real-world files".
