@@ -2,7 +2,7 @@
 // trip: integers through their decimal text, dates that decode through
 // DateTimeToVDate, and DecodeQP(EncodeQP(x)) == x. The UTF-8 validator must
 // give the same verdict whether the text comes whole or in two pieces (the
-// reader feeds it in chunks).
+// reader feeds it in chunks). A duration is never negative.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "classlib/StringList.h"
 #include "classlib/Utf8.h"
 #include "vCal/vCal.h"
 
@@ -75,6 +76,19 @@ void CheckUtf8(std::string_view text) {
   FUZZ_CHECK(copy.size() <= text.size(), fuzz::Quote(text));
 }
 
+// A duration read is never negative, and reads the same once trimmed.
+void CheckDurationAndTzid(std::string_view text) {
+  vcal::TDuration d;
+  if (vcal::ParseDuration(text, d)) {
+    FUZZ_CHECK(d.Days >= 0 && d.Seconds >= 0, fuzz::Quote(text));
+    vcal::TDuration again;
+    FUZZ_CHECK(vcal::ParseDuration(classlib::Trim(text), again) && again.Days == d.Days &&
+                   again.Seconds == d.Seconds,
+               fuzz::Quote(text));
+  }
+  (void)vcal::NormalTZID(text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckQuotedPrintable(text);
   CheckValueOf(text);
   CheckUtf8(text);
+  CheckDurationAndTzid(text);
   return 0;
 }
