@@ -1,9 +1,10 @@
-// Parses the same bytes with our reader and with libical in one process, each
-// followed by a walk over the events' start and summary, and prints each
-// run's wall and CPU times and the median ratio.
-//   bench_libical_compare [--runs N] FILE        both, taking turns, and the ratio
-//   bench_libical_compare --only libical FILE    one parse and walk with libical
-//   bench_libical_compare --only evlora FILE     one parse and walk with ours
+// Parses a file's bytes, held in memory, with our reader or with libical,
+// each followed by a walk over the events' start and summary. Each reader is
+// run in a process of its own, so that neither works in a heap the other
+// has just filled and freed.
+//   bench_libical_compare --only libical|evlora FILE          one parse and walk
+//   bench_libical_compare --only libical|evlora --runs N FILE one untimed parse,
+//       then N timed ones, each printed as "run K NAME WALL CPU" (seconds)
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "input.h"
 #include "vCal/vCal.h"
@@ -71,14 +71,14 @@ Times Measure(F f) {
 }
 
 int Usage(const char* self) {
-  std::fprintf(stderr, "usage: %s [--runs N | --only libical|evlora] FILE\n", self);
+  std::fprintf(stderr, "usage: %s --only libical|evlora [--runs N] FILE\n", self);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5;
+  int runs = 0;
   std::string only;
   int i = 1;
   for (; i + 1 < argc; i += 2) {
@@ -91,31 +91,17 @@ int main(int argc, char** argv) {
       return Usage(argv[0]);
     }
   }
-  if (i + 1 != argc || (!only.empty() && only != "libical" && only != "evlora"))
-    return Usage(argv[0]);
+  if (i + 1 != argc || (only != "libical" && only != "evlora")) return Usage(argv[0]);
   const std::string text = bench::ReadFile(argv[i]);
 
   classlib::TMemoryStream stream(text);
-  if (!only.empty()) {
-    const Walk w = only == "libical" ? Libical(text) : Ours(stream);
-    std::printf("%s: %d events, %zu summary bytes\n", only.c_str(), w.events, w.summary_bytes);
-    return 0;
-  }
-  // The two take turns, so that a change in the machine's load meets both;
-  // each run prints both times, and the ratio is the median over the runs.
-  Walk ours, theirs;
-  std::vector<double> ratios;
-  std::printf("run  evlora wall cpu (s)  libical wall cpu (s)\n");
+  const auto parse = [&] { return only == "libical" ? Libical(text) : Ours(stream); };
+  // The untimed parse leaves the heap as warm as the runs after it find it.
+  Walk w = parse();
   for (int run = 1; run <= runs; ++run) {
-    const Times t_ours = Measure([&] { ours = Ours(stream); });
-    const Times t_libical = Measure([&] { theirs = Libical(text); });
-    std::printf("run %d %.4f %.4f %.4f %.4f\n", run, t_ours.wall, t_ours.cpu, t_libical.wall,
-                t_libical.cpu);
-    ratios.push_back(t_libical.wall / t_ours.wall);
+    const Times t = Measure([&] { w = parse(); });
+    std::printf("run %d %s %.4f %.4f\n", run, only.c_str(), t.wall, t.cpu);
   }
-  std::printf("events: evlora %d, libical %d\n", ours.events, theirs.events);
-  std::sort(ratios.begin(), ratios.end());
-  const std::size_t n = ratios.size();
-  std::printf("ratio libical/evlora: %.2f\n", (ratios[(n - 1) / 2] + ratios[n / 2]) / 2);
+  std::printf("%s: %d events, %zu summary bytes\n", only.c_str(), w.events, w.summary_bytes);
   return 0;
 }

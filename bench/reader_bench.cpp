@@ -36,13 +36,23 @@ int main(int argc, char** argv) {
   const std::string text = bench::ReadFile(path);
   const auto bytes = static_cast<std::int64_t>(text.size());
 
+  const auto load = [&path] {
+    vcal::TvCalendar calendar(nullptr);
+    calendar.LoadFromFile(path);
+    return Touch(calendar);
+  };
   bench::RegisterSplitter(path, text.size());
   benchmark::RegisterBenchmark("Reader/LoadFromFile", [&](benchmark::State& state) {
-    for (auto _ : state) {
-      vcal::TvCalendar calendar(nullptr);
-      calendar.LoadFromFile(path);
-      benchmark::DoNotOptimize(Touch(calendar));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(load());
+    state.SetBytesProcessed(state.iterations() * bytes);
+  })->Unit(benchmark::kMillisecond);
+  // Both sides warm: the splitter reuses its buffers, the reader a heap that
+  // keeps what the previous load freed; one untimed load faults it in.
+  bench::RegisterWarmSplitter(path, text.size());
+  benchmark::RegisterBenchmark("Reader/LoadFromFile/warm", [&](benchmark::State& state) {
+    const bench::WarmHeap heap;
+    benchmark::DoNotOptimize(load());
+    for (auto _ : state) benchmark::DoNotOptimize(load());
     state.SetBytesProcessed(state.iterations() * bytes);
   })->Unit(benchmark::kMillisecond);
   RegisterFromMemory("Reader/LoadFromStream/memory", text);

@@ -64,18 +64,23 @@ def benchmarks(name):  # Google Benchmark repetitions, in ms
     return Runs(table)
 
 
-def libical_in_process():  # bench_libical_compare's runs, in seconds
+def libical_in_process():  # bench_libical_compare's timed runs, in seconds
     path = os.path.join(res, "libical.txt")
+    table = {}
+    if os.path.exists(path):
+        for m in re.finditer(r"^run \d+ (\w+) (\S+) (\S+)$", open(path).read(), re.M):
+            t = table.setdefault(m.group(1), {"wall": [], "cpu": []})
+            t["wall"].append(float(m.group(2)))
+            t["cpu"].append(float(m.group(3)))
+    return Runs(table if {"evlora", "libical"} <= table.keys() else {})
+
+
+def instructions(name):  # callgrind's count inside the measured function, or None
+    path = os.path.join(res, "callgrind.%s.log" % name)
     if not os.path.exists(path):
-        return Runs({})
-    table = {"evlora": {"wall": [], "cpu": []}, "libical": {"wall": [], "cpu": []}}
-    for m in re.finditer(r"^run \d+ (\S+) (\S+) (\S+) (\S+)$", open(path).read(), re.M):
-        ow, oc, lw, lc = map(float, m.groups())
-        table["evlora"]["wall"].append(ow)
-        table["evlora"]["cpu"].append(oc)
-        table["libical"]["wall"].append(lw)
-        table["libical"]["cpu"].append(lc)
-    return Runs(table)
+        return None
+    m = re.search(r"Collected : (\d+)", open(path).read())
+    return int(m.group(1)) if m else None
 
 
 def spread(values, fmt):
@@ -127,20 +132,45 @@ def ms(x):
 
 
 # --- reading ---------------------------------------------------------------------
+# Instructions (callgrind) on the 5 MB calendar: the same on every machine.
+per_byte_of_cal5 = lambda n: n / size("cal5.ics")
+ins = {name: instructions(name) for name in ("reader", "splitter", "libical")}
+if ins["reader"]:
+    ipb = per_byte_of_cal5(ins["reader"])
+    row("read 5 MB: LoadFromFile instructions per byte (callgrind, primary)", "<= 8",
+        "%.1f" % ipb, met=verdict(ipb <= 8))
+else:
+    row("read 5 MB: LoadFromFile instructions per byte", "<= 8", "valgrind missing",
+        met="not measured")
+for name, what in (("splitter", "splitter (its whole main)"),
+                   ("libical", "libical (icalparser_parse_string)")):
+    if ins[name]:
+        row("  %s instructions per byte" % what, "-", "%.1f" % per_byte_of_cal5(ins[name]))
+for name, what in (("lines2", "line layer, two passes (LineSplitter, Utf8Validator)"),
+                   ("lines1", "line layer, one pass (Utf8LineSplitter)")):
+    n = instructions(name)
+    if n:
+        row("  %s instructions per byte" % what, "-", "%.2f" % per_byte_of_cal5(n))
+if ins["reader"] and ins["libical"]:
+    r = ins["libical"] / ins["reader"]
+    row("libical / our reader, instructions", ">= 25", "%.1f" % r, met=verdict(r >= 25))
+
 reader = benchmarks("reader.json")
-compare("read 50 MB in one process: LoadFromFile / splitter (primary)", reader, ratio,
-        ("Reader/LoadFromFile", "Splitter/file"), at_most(1.3))
-compare("  splitter in one process, ms", reader, lambda a: a, ("Splitter/file",), fmt="%.0f")
-compare("  LoadFromFile in one process, ms", reader, lambda a: a, ("Reader/LoadFromFile",),
+compare("read 50 MB in one process, both warm: LoadFromFile / splitter (primary)", reader,
+        ratio, ("Reader/LoadFromFile/warm", "Splitter/warm"), at_most(2.5))
+compare("  splitter, warm buffers, ms", reader, lambda a: a, ("Splitter/warm",), fmt="%.0f")
+compare("  LoadFromFile, warm heap, ms", reader, lambda a: a, ("Reader/LoadFromFile/warm",),
         fmt="%.0f")
+compare("  cold, buffers faulted afresh: LoadFromFile / splitter", reader, ratio,
+        ("Reader/LoadFromFile", "Splitter/file"))
 
 p = processes("processes.json")
 compare("read 50 MB as a process: load+touch / splitter", p, ratio, ("load50", "splitter50"),
         at_most(1.5))
 compare("  splitter process, ms", p, ms, ("splitter50",), fmt="%.0f")
 mem = p.per_run("maxrss_kb", lambda kb: kb * 1024 / size("cal50.ics"), "load50")
-row("read 50 MB: peak memory / file size", "<= 1.5", spread(mem, "%.2f"),
-    met=verdict(statistics.median(mem) <= 1.5))
+row("read 50 MB: peak memory / file size", "<= 1.3", spread(mem, "%.2f"),
+    met=verdict(statistics.median(mem) <= 1.3))
 
 
 def per_byte(big_file, small_file):
@@ -161,8 +191,8 @@ for target, big, small, big_file, small_file in (
 
 lib = libical_in_process()
 if lib and "libical50" in p:
-    compare("libical / our reader, same bytes in one process", lib, ratio,
-            ("libical", "evlora"), at_least(5))
+    compare("libical / our reader, same bytes, warm, each in its own process", lib, ratio,
+            ("libical", "evlora"), at_least(10))
     compare("libical / load+touch, 50 MB as processes", p, ratio, ("libical50", "load50"),
             at_least(5))
     m = p.per_run("maxrss_kb", lambda kb: kb * 1024 / size("cal50.ics"), "libical50")

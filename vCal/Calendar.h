@@ -1,6 +1,8 @@
 // The calendar model: a TvCalendar owns a collection of events and one time
 // zone; each event owns its description and resource lists and its own copy
-// of a time zone; each time zone owns its two observances.
+// of a time zone; each time zone owns its two observances. An event's lists
+// and zone and a zone's observances are members: created and destroyed with
+// their owner, never exchanged, at one address for the owner's whole life.
 //
 // The model is plain data: no property checks what it is given. Writing a
 // property that holds an owned object copies into that object; owned objects
@@ -81,8 +83,12 @@ class TvTimeZoneOffset : public classlib::TPersistent {
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZoneOffset"; }
 
  private:
-  // The two offsets side by side: no padding, and every event's two
-  // offsets take a smaller heap block.
+  friend class TvTimeZone;
+  // Copies every value from Source, another object: what Assign does once it
+  // knows the source's class, as a zone knows its own observances'.
+  void CopyFrom(const TvTimeZoneOffset& Source);
+
+  // The two offsets side by side: no padding, a smaller zone in every event.
   std::int32_t FOffsetFrom = 0;
   std::int32_t FOffsetTo = 0;
   TDateTime FDTStart = 0;
@@ -101,12 +107,12 @@ class TvTimeZone : public classlib::TPersistent {
   void SetID(std::string_view Value) { FID = Value; }
   [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
   void SetURL(std::string_view Value) { FURL = Value; }
-  [[nodiscard]] TvTimeZoneOffset& Standard() noexcept { return *FStandard; }
-  [[nodiscard]] const TvTimeZoneOffset& Standard() const noexcept { return *FStandard; }
-  void SetStandard(const TvTimeZoneOffset& Value) { FStandard->Assign(&Value); }
-  [[nodiscard]] TvTimeZoneOffset& Daylight() noexcept { return *FDayLight; }
-  [[nodiscard]] const TvTimeZoneOffset& Daylight() const noexcept { return *FDayLight; }
-  void SetDaylight(const TvTimeZoneOffset& Value) { FDayLight->Assign(&Value); }
+  [[nodiscard]] TvTimeZoneOffset& Standard() noexcept { return FStandard; }
+  [[nodiscard]] const TvTimeZoneOffset& Standard() const noexcept { return FStandard; }
+  void SetStandard(const TvTimeZoneOffset& Value) { FStandard.Assign(&Value); }
+  [[nodiscard]] TvTimeZoneOffset& Daylight() noexcept { return FDayLight; }
+  [[nodiscard]] const TvTimeZoneOffset& Daylight() const noexcept { return FDayLight; }
+  void SetDaylight(const TvTimeZoneOffset& Value) { FDayLight.Assign(&Value); }
 
   // The ten values as XML: <vcardcollection><timezone><id>..</id>...
   // without declaration or whitespace, CR LF after every line of the text.
@@ -124,9 +130,9 @@ class TvTimeZone : public classlib::TPersistent {
  private:
   TvCalendar* FOwner;
   detail::SharedText FID;
-  std::unique_ptr<TvTimeZoneOffset> FDayLight = std::make_unique<TvTimeZoneOffset>();
+  TvTimeZoneOffset FDayLight;
   detail::SharedText FURL;
-  std::unique_ptr<TvTimeZoneOffset> FStandard = std::make_unique<TvTimeZoneOffset>();
+  TvTimeZoneOffset FStandard;
 };
 
 // One calendar event. It always lives in a collection, which owns it.
@@ -164,9 +170,9 @@ class TvEvent : public classlib::TCollectionItem {
   void SetSummary(std::string Value) { FSummary = std::move(Value); }
   [[nodiscard]] TvEventTransp Transp() const noexcept { return FTrans; }
   void SetTransp(TvEventTransp Value) noexcept { FTrans = Value; }
-  [[nodiscard]] classlib::TStringList& Description() noexcept { return *FDescription; }
-  [[nodiscard]] const classlib::TStringList& Description() const noexcept { return *FDescription; }
-  void SetDescription(const classlib::TStringList& Value) { FDescription->Assign(&Value); }
+  [[nodiscard]] classlib::TStringList& Description() noexcept { return FDescription; }
+  [[nodiscard]] const classlib::TStringList& Description() const noexcept { return FDescription; }
+  void SetDescription(const classlib::TStringList& Value) { FDescription.Assign(&Value); }
   [[nodiscard]] const std::string& URL() const noexcept { return FURL; }
   void SetURL(std::string Value) { FURL = std::move(Value); }
   [[nodiscard]] const std::string& UID() const noexcept { return FUID; }
@@ -177,9 +183,9 @@ class TvEvent : public classlib::TCollectionItem {
   void SetClassification(TvEventClass Value) noexcept { FClass = Value; }
   [[nodiscard]] TvEventCategories Categories() const noexcept { return FCategories; }
   void SetCategories(TvEventCategories Value) noexcept { FCategories = Value; }
-  [[nodiscard]] classlib::TStringList& Resources() noexcept { return *FResources; }
-  [[nodiscard]] const classlib::TStringList& Resources() const noexcept { return *FResources; }
-  void SetResources(const classlib::TStringList& Value) { FResources->Assign(&Value); }
+  [[nodiscard]] classlib::TStringList& Resources() noexcept { return FResources; }
+  [[nodiscard]] const classlib::TStringList& Resources() const noexcept { return FResources; }
+  void SetResources(const classlib::TStringList& Value) { FResources.Assign(&Value); }
   [[nodiscard]] const std::string& AlarmMessage() const noexcept { return FAlarmMessage; }
   void SetAlarmMessage(std::string Value) { FAlarmMessage = std::move(Value); }
   [[nodiscard]] TDateTime AlarmTime() const noexcept { return FAlarmTime; }
@@ -187,9 +193,9 @@ class TvEvent : public classlib::TCollectionItem {
   // The recurrence rule, as text.
   [[nodiscard]] const std::string& Recurrency() const noexcept { return FRecurrency; }
   void SetRecurrency(std::string Value) { FRecurrency = std::move(Value); }
-  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return *FvTimeZone; }
-  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
-  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
+  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return FvTimeZone; }
+  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return FvTimeZone; }
+  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone.Assign(&Value); }
 
   // Copies all seventeen properties and the zones, duration and date flag
   // the reader records; collection and position stay.
@@ -203,17 +209,17 @@ class TvEvent : public classlib::TCollectionItem {
   TvEventStatus FStatus = esNeedsAction;
   std::string FSummary;
   TvEventTransp FTrans = etFree;
-  std::unique_ptr<classlib::TStringList> FDescription = std::make_unique<classlib::TStringList>();
+  classlib::TStringList FDescription;
   std::string FURL;
   std::string FUID;
   std::string FLocation;
   TvEventClass FClass = ecPublic;
   TvEventCategories FCategories;
-  std::unique_ptr<classlib::TStringList> FResources = std::make_unique<classlib::TStringList>();
+  classlib::TStringList FResources;
   std::string FAlarmMessage;
   TDateTime FAlarmTime = 0;
   std::string FRecurrency;
-  std::unique_ptr<TvTimeZone> FvTimeZone;
+  TvTimeZone FvTimeZone;
   detail::SharedText FDTStartZone;
   detail::SharedText FDTEndZone;
   std::string FDuration;

@@ -8,12 +8,15 @@ namespace vcal {
 
 void TvTimeZoneOffset::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvTimeZoneOffset*>(Source);
-  if (!s || s == this) return;
-  FOffsetFrom = s->FOffsetFrom;
-  FOffsetTo = s->FOffsetTo;
-  FDTStart = s->FDTStart;
-  FName = s->FName;
-  FRRule = s->FRRule;
+  if (s && s != this) CopyFrom(*s);
+}
+
+void TvTimeZoneOffset::CopyFrom(const TvTimeZoneOffset& Source) {
+  FOffsetFrom = Source.FOffsetFrom;
+  FOffsetTo = Source.FOffsetTo;
+  FDTStart = Source.FDTStart;
+  FName = Source.FName;
+  FRRule = Source.FRRule;
 }
 
 // --- TvTimeZone ---
@@ -23,8 +26,10 @@ void TvTimeZone::Assign(const classlib::TPersistent* Source) {
   if (!s || s == this) return;
   FID = s->FID;
   FURL = s->FURL;
-  FStandard->Assign(s->FStandard.get());
-  FDayLight->Assign(s->FDayLight.get());
+  // Both sides' observances are plain TvTimeZoneOffset members, never the
+  // same object here: no class test is needed.
+  FStandard.CopyFrom(s->FStandard);
+  FDayLight.CopyFrom(s->FDayLight);
 }
 
 // --- TvEvent ---
@@ -40,8 +45,7 @@ TvCalendar* CalendarOf(classlib::TCollection* collection) {
 }  // namespace
 
 TvEvent::TvEvent(classlib::TCollection* Collection)
-    : classlib::TCollectionItem(Collection),
-      FvTimeZone(std::make_unique<TvTimeZone>(CalendarOf(Collection))) {}
+    : classlib::TCollectionItem(Collection), FvTimeZone(CalendarOf(Collection)) {}
 
 void TvEvent::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvEvent*>(Source);
@@ -50,19 +54,19 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FAlarmTime = s->FAlarmTime;
   FCategories = s->FCategories;
   FClass = s->FClass;
-  FDescription->Assign(s->FDescription.get());
+  FDescription.Assign(&s->FDescription);
   FDTEnd = s->FDTEnd;
   FDTStart = s->FDTStart;
   FLocation = s->FLocation;
   FPriority = s->FPriority;
   FRecurrency = s->FRecurrency;
-  FResources->Assign(s->FResources.get());
+  FResources.Assign(&s->FResources);
   FStatus = s->FStatus;
   FSummary = s->FSummary;
   FTrans = s->FTrans;
   FURL = s->FURL;
   FUID = s->FUID;
-  FvTimeZone->Assign(s->FvTimeZone.get());
+  FvTimeZone.Assign(&s->FvTimeZone);
   FDTStartZone = s->FDTStartZone;
   FDTEndZone = s->FDTEndZone;
   FDuration = s->FDuration;

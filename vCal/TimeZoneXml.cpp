@@ -112,15 +112,15 @@ std::string TvTimeZone::ToXml() const {
     zone.append_child(name).append_child(pugi::node_pcdata).set_value(value.c_str());
   };
   add("id", FID);
-  add("dloffsetfrom", std::to_string(FDayLight->OffsetFrom()));
-  add("dldtstart", DateTimeToVDate(FDayLight->DTStart()));
-  add("dloffsetto", std::to_string(FDayLight->OffsetTo()));
-  add("dlname", FDayLight->Name());
+  add("dloffsetfrom", std::to_string(FDayLight.OffsetFrom()));
+  add("dldtstart", DateTimeToVDate(FDayLight.DTStart()));
+  add("dloffsetto", std::to_string(FDayLight.OffsetTo()));
+  add("dlname", FDayLight.Name());
   add("url", FURL);
-  add("soffsetfrom", std::to_string(FStandard->OffsetFrom()));
-  add("sdtstart", DateTimeToVDate(FStandard->DTStart()));
-  add("soffsetto", std::to_string(FStandard->OffsetTo()));
-  add("sname", FStandard->Name());
+  add("soffsetfrom", std::to_string(FStandard.OffsetFrom()));
+  add("sdtstart", DateTimeToVDate(FStandard.DTStart()));
+  add("soffsetto", std::to_string(FStandard.OffsetTo()));
+  add("sname", FStandard.Name());
 
   StringWriter writer;
   doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
@@ -155,23 +155,23 @@ void TvTimeZone::LoadFromXml(std::string_view XMLData) {
       if (name == "id") {
         FID = text;
       } else if (name == "dloffsetfrom") {
-        FDayLight->SetOffsetFrom(XmlToInt(text));
+        FDayLight.SetOffsetFrom(XmlToInt(text));
       } else if (name == "dldtstart") {
-        FDayLight->SetDTStart(VDateToDateTime(text));
+        FDayLight.SetDTStart(VDateToDateTime(text));
       } else if (name == "dloffsetto") {
-        FDayLight->SetOffsetTo(XmlToInt(text));
+        FDayLight.SetOffsetTo(XmlToInt(text));
       } else if (name == "dlname") {
-        FDayLight->SetName(text);
+        FDayLight.SetName(text);
       } else if (name == "dlurl" || (own_form && name == "url")) {
         FURL = text;
       } else if (name == "soffsetfrom") {
-        FStandard->SetOffsetFrom(XmlToInt(text));
+        FStandard.SetOffsetFrom(XmlToInt(text));
       } else if (name == "sdtstart") {
-        FStandard->SetDTStart(VDateToDateTime(text));
+        FStandard.SetDTStart(VDateToDateTime(text));
       } else if (name == "soffsetto") {
-        FStandard->SetOffsetTo(XmlToInt(text));
+        FStandard.SetOffsetTo(XmlToInt(text));
       } else if (name == "sname") {
-        FStandard->SetName(text);
+        FStandard.SetName(text);
       }
     }
   }

@@ -88,8 +88,29 @@ TEST(Model, OwnedObjectsAreWrittenByCopy) {
   EXPECT_EQ(e.Description().Lines(), lines.Lines());
   TvTimeZone other_zone(&cal);
   other_zone.SetID("Z");
+  other_zone.Daylight().SetName("D");
+  const TvTimeZone* own_zone = &e.vTimeZone();
+  const TvTimeZoneOffset* own_daylight = &e.vTimeZone().Daylight();
   e.SetvTimeZone(other_zone);
+  EXPECT_EQ(&e.vTimeZone(), own_zone);
+  EXPECT_EQ(&e.vTimeZone().Daylight(), own_daylight);
   EXPECT_EQ(e.vTimeZone().ID(), "Z");
+  EXPECT_EQ(e.vTimeZone().Daylight().Name(), "D");
+  other_zone.SetID("Y");  // the event's copy is its own
+  other_zone.Daylight().SetName("E");
+  EXPECT_EQ(e.vTimeZone().ID(), "Z");
+  EXPECT_EQ(e.vTimeZone().Daylight().Name(), "D");
+
+  // A whole event assigned copies into the parts the target already has.
+  TvEvent& f = cal.vEvents().Add();
+  const classlib::TStringList* f_lists[] = {&f.Description(), &f.Resources()};
+  const TvTimeZoneOffset* f_standard = &f.vTimeZone().Standard();
+  f.Assign(&e);
+  EXPECT_EQ(&f.Description(), f_lists[0]);
+  EXPECT_EQ(&f.Resources(), f_lists[1]);
+  EXPECT_EQ(&f.vTimeZone().Standard(), f_standard);
+  EXPECT_EQ(f.Description().Lines(), lines.Lines());
+  EXPECT_EQ(f.vTimeZone().Daylight().Name(), "D");
 }
 
 // Every property of an event and of its time zone, so that a property left out

@@ -1,0 +1,202 @@
+// Cutting text into lines and checking that it is UTF-8 in one pass.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "classlib/Lines.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace classlib {
+
+// Cuts text that arrives in pieces into lines, with the breaks of
+// LineSplitter (CR, LF or CR LF; no empty line after a final break), and
+// checks in the same pass that the text is strict UTF-8, as Utf8Validator
+// does. One scan looks for the bytes that matter, CR, LF and every byte from
+// 0x80 up, 16 at a time where SSE2 is there: a run of plain ASCII costs one
+// compare per block, and only a non-ASCII character goes through the
+// validation. Other control bytes, NUL included, are ordinary bytes here.
+//
+// Feed(), Finish() and the lines handed to on_line are those of
+// LineSplitter, with its kNextUnknown and kTextEnd for what follows a line.
+class Utf8LineSplitter {
+ public:
+  static constexpr int kNextUnknown = LineSplitter::kNextUnknown;
+  static constexpr int kTextEnd = LineSplitter::kTextEnd;
+
+  template <class OnLine>
+  void Feed(std::string_view piece, OnLine&& on_line);
+  template <class OnLine>
+  void Finish(OnLine&& on_line);
+  // False once an invalid sequence was fed; after Finish() also when the text
+  // ends inside a character.
+  [[nodiscard]] bool Valid() const noexcept { return !bad_; }
+
+  // The length of the well-formed character that starts with the byte at p
+  // (0x80 or above): 2 to 4; 0 when the bytes are not one; -1 when they are
+  // the start of one that end cuts short.
+  static int CharLength(const unsigned char* p, const unsigned char* end) noexcept;
+
+ private:
+  using Byte = unsigned char;
+
+  // The first byte at or after p that is CR, LF, another control byte below
+  // 0x0E, or 0x80 and above; end when there is none.
+  static const Byte* NextMarked(const Byte* p, const Byte* end) noexcept;
+  // Takes the rest of a character cut by the last piece from the start of
+  // this one; returns how many bytes of the piece it took.
+  std::size_t CompleteCut(const Byte* p, const Byte* end) noexcept;
+
+  // Hands on_line the line, and what follows it when on_line takes that.
+  template <class OnLine>
+  static void Deliver(OnLine& on_line, std::string_view line, int next) {
+    if constexpr (std::is_invocable_v<OnLine&, std::string_view, int>) {
+      on_line(line, next);
+    } else {
+      on_line(line);
+    }
+  }
+
+  std::string carry_;  // start of a line that continues in the next piece
+  Byte cut_[4] = {};   // a character cut at the end of the last piece
+  std::size_t cut_size_ = 0;
+  bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
+  bool bad_ = false;
+};
+
+inline int Utf8LineSplitter::CharLength(const Byte* p, const Byte* end) noexcept {
+  const Byte c = p[0];
+  int n = 0;
+  Byte lo = 0x80;
+  Byte hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong three-byte forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;  // no overlong four-byte forms
+    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
+  }
+  for (int k = 1; k < n; ++k) {
+    if (p + k == end) return -1;
+    if (p[k] < lo || p[k] > hi) return 0;
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  return n;
+}
+
+inline const Utf8LineSplitter::Byte* Utf8LineSplitter::NextMarked(const Byte* p,
+                                                                  const Byte* end) noexcept {
+#if defined(__SSE2__)
+  // Signed, a byte below 0x0E is a control byte or one from 0x80 up.
+  const __m128i limit = _mm_set1_epi8(0x0E);
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(block, limit)))
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p < end && *p >= 0x0E && *p < 0x80) ++p;
+  return p;
+}
+
+inline std::size_t Utf8LineSplitter::CompleteCut(const Byte* p, const Byte* end) noexcept {
+  // The lead byte tells the whole length; the ranges are checked on the
+  // bytes put together.
+  const std::size_t whole = cut_[0] >= 0xF0 ? 4 : cut_[0] >= 0xE0 ? 3 : 2;
+  const std::size_t take = std::min(whole - cut_size_, static_cast<std::size_t>(end - p));
+  std::memcpy(cut_ + cut_size_, p, take);
+  const int n = CharLength(cut_, cut_ + cut_size_ + take);
+  if (n < 0) {  // this piece is too short as well
+    cut_size_ += take;
+    return take;
+  }
+  cut_size_ = 0;
+  if (n == 0) {
+    bad_ = true;
+    return 0;  // the bytes are looked at again as they come
+  }
+  return take;
+}
+
+template <class OnLine>
+void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
+  const Byte* p = reinterpret_cast<const Byte*>(piece.data());
+  const Byte* const end = p + piece.size();
+  const Byte* line = p;
+  if (cut_size_ > 0) {
+    p += CompleteCut(p, end);
+    if (cut_size_ > 0) {
+      carry_.append(piece);
+      return;
+    }
+  } else if (skip_lf_ && p < end) {
+    skip_lf_ = false;
+    if (*p == '\n') line = ++p;
+  }
+  while ((p = NextMarked(p, end)) < end) {
+    const Byte c = *p;
+    if (c >= 0x80) {
+      const int n = CharLength(p, end);
+      if (n < 0) {  // cut by the end of the piece: completed by the next one
+        cut_size_ = static_cast<std::size_t>(end - p);
+        std::memcpy(cut_, p, cut_size_);
+        p = end;
+        break;
+      }
+      if (n == 0) bad_ = true;
+      p += n > 0 ? n : 1;
+      continue;
+    }
+    if (c != '\r' && c != '\n') {
+      ++p;
+      continue;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(line),
+                                static_cast<std::size_t>(p - line));
+    ++p;
+    if (c == '\r') {
+      if (p == end) {
+        skip_lf_ = true;
+      } else if (*p == '\n') {
+        ++p;
+      }
+    }
+    const int next = p < end ? *p : kNextUnknown;
+    if (!carry_.empty()) {
+      carry_.append(text);
+      Deliver(on_line, std::string_view(carry_), next);
+      carry_.clear();
+    } else {
+      Deliver(on_line, text, next);
+    }
+    line = p;
+  }
+  carry_.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(end - line));
+}
+
+template <class OnLine>
+void Utf8LineSplitter::Finish(OnLine&& on_line) {
+  if (cut_size_ > 0) bad_ = true;  // the text ends inside a character
+  cut_size_ = 0;
+  if (!carry_.empty()) {
+    Deliver(on_line, std::string_view(carry_), kTextEnd);
+    carry_.clear();
+  }
+  skip_lf_ = false;
+}
+
+}  // namespace classlib
