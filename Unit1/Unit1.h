@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Unit1/EventSheet.h"
 #include "Unit1/RunOptions.h"
 #include "gui/Forms.h"
+#include "sheet/EventSheet.h"
 
 namespace vcal {
 class TvCalendar;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classlib/Persistent.h"
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 namespace gui {
 

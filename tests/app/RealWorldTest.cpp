@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "Unit1/EventSheet.h"
-#include "gui/RichEdit.h"
+#include "sheet/EventSheet.h"
+#include "sheet/RichEdit.h"
 #include "vCal/vCal.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <set>
 
 #include "RichEditDump.h"
-#include "Unit1/EventSheet.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunOptions.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
 #include "classlib/DateTime.h"
 #include "gui/Backend.h"
+#include "sheet/EventSheet.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Unit1/DateText.h"
+#include "sheet/DateText.h"
 
 namespace gui {
 class TRichEdit;

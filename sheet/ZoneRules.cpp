@@ -1,4 +1,4 @@
-#include "Unit1/ZoneRules.h"
+#include "sheet/ZoneRules.h"
 
 #include <algorithm>
 #include <chrono>

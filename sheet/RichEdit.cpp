@@ -1,11 +1,11 @@
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "classlib/Files.h"
 #include "classlib/Utf8.h"
-#include "gui/Rtf.h"
+#include "sheet/Rtf.h"
 
 namespace gui {
 namespace {
