@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
-#include "Unit1/Unit1.h"
+#include "gui/Forms.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -17,7 +18,5 @@ int main(int argc, char** argv) {
   }
   // Destroying Application shuts the window module down, before main returns.
   gui::TApplication Application(argc, argv);
-  Application.MainFormOnTaskBar = true;
-  Application.CreateForm<evlora::TForm1>();
-  return Application.Run();
+  return evlora::Run(Application);
 }

@@ -60,8 +60,6 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Whether the main window gets its own taskbar button.
-  bool MainFormOnTaskBar = false;
   // Caption of message boxes; defaults to the executable's file name.
   std::string Title;
   // The code the process ends with when the message loop ends.

@@ -82,7 +82,6 @@ class TRichEdit : public classlib::TComponent {
   bool ScrollBars = false;  // both scroll bars as needed, or none
   bool ReadOnly = false;
   bool WordWrap = true;
-  bool PlainText = false;
   // The control's font: the default attributes of text after Clear.
   TFont Font;
   void SetFont(TFont Value);
