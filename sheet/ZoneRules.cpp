@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "classlib/Ascii.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
@@ -14,16 +15,6 @@ constexpr std::int64_t kDayMs = 86'400'000;
 constexpr std::int64_t kUnixEpochDay = 25569;  // 1970-01-01 counted from 1899-12-30
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0); }
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Upper(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
 
 // A decimal number with an optional sign, within min..max.
 std::optional<int> Number(std::string_view text, int min, int max) {
@@ -83,16 +74,17 @@ std::optional<std::pair<int, int>> WeekdayItem(std::string_view item) {
     n = *value;
   }
   for (int d = 0; d < 7; ++d) {
-    if (EqualsUpper(item.substr(item.size() - 2), kDays[d])) return std::pair{n, d};
+    if (classlib::EqualsNoCase(item.substr(item.size() - 2), kDays[d])) return std::pair{n, d};
   }
   return std::nullopt;
 }
 
 // "YYYYMMDD" or "YYYYMMDDTHHMMSS", with an optional trailing "Z".
 std::optional<std::int64_t> RuleDateTime(std::string_view text, bool& utc) {
-  utc = !text.empty() && Upper(text.back()) == 'Z';
+  utc = !text.empty() && classlib::UpperAscii(text.back()) == 'Z';
   if (utc) text.remove_suffix(1);
-  if (text.size() != 8 && !(text.size() == 15 && Upper(text[8]) == 'T')) return std::nullopt;
+  if (text.size() != 8 && !(text.size() == 15 && classlib::UpperAscii(text[8]) == 'T'))
+    return std::nullopt;
   const auto y = Number(text.substr(0, 4), 1, 9999), m = Number(text.substr(4, 2), 1, 12),
              d = Number(text.substr(6, 2), 1, 31);
   if (!y || !m || !d) return std::nullopt;
@@ -184,36 +176,38 @@ std::optional<TYearlyRule> ParseYearlyRule(std::string_view text) {
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos) return part.empty();
     const std::string_view key = part.substr(0, eq), value = part.substr(eq + 1);
-    if (EqualsUpper(key, "FREQ")) {
-      yearly = EqualsUpper(value, "YEARLY");
+    if (classlib::EqualsNoCase(key, "FREQ")) {
+      yearly = classlib::EqualsNoCase(value, "YEARLY");
       return true;
     }
-    if (EqualsUpper(key, "INTERVAL")) {
+    if (classlib::EqualsNoCase(key, "INTERVAL")) {
       rule.Interval = Number(value, 1, 10000).value_or(0);
       return rule.Interval != 0;
     }
-    if (EqualsUpper(key, "COUNT")) {
+    if (classlib::EqualsNoCase(key, "COUNT")) {
       rule.Count = Number(value, 1, 10000).value_or(0);
       return rule.Count != 0;
     }
-    if (EqualsUpper(key, "UNTIL")) {
+    if (classlib::EqualsNoCase(key, "UNTIL")) {
       rule.Until = RuleDateTime(value, rule.UntilIsUtc);
       return rule.Until.has_value();
     }
-    if (EqualsUpper(key, "BYMONTH")) return EachItem(value, ',', Collect(rule.Months, MonthItem));
-    if (EqualsUpper(key, "BYMONTHDAY")) {
+    if (classlib::EqualsNoCase(key, "BYMONTH"))
+      return EachItem(value, ',', Collect(rule.Months, MonthItem));
+    if (classlib::EqualsNoCase(key, "BYMONTHDAY")) {
       return EachItem(value, ',', Collect(rule.MonthDays, MonthDayItem));
     }
-    if (EqualsUpper(key, "BYDAY")) return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
+    if (classlib::EqualsNoCase(key, "BYDAY"))
+      return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
     const std::pair<std::string_view, std::optional<int>&> times[] = {
         {"BYHOUR", rule.Hour}, {"BYMINUTE", rule.Minute}, {"BYSECOND", rule.Second}};
     for (const auto& [name, field] : times) {
-      if (EqualsUpper(key, name)) {
+      if (classlib::EqualsNoCase(key, name)) {
         field = Number(value, 0, name == "BYHOUR" ? 23 : 59);
         return field.has_value();
       }
     }
-    return EqualsUpper(key, "WKST");
+    return classlib::EqualsNoCase(key, "WKST");
   });
   if (!parsed || !yearly) return std::nullopt;
   return rule;
