@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Evlora/Version.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
 #include "gui/Forms.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     return evlora::kExitOk;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("evlora " EVLORA_VERSION "\n", stdout);
+    std::printf("evlora %s\n", evlora::kVersion);
     return evlora::kExitOk;
   }
   // Destroying Application shuts the window module down, before main returns.
