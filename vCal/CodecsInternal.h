@@ -42,6 +42,8 @@ int DigitValue(char c, bool hex) noexcept;
 // last until it is destroyed. Not shared between threads.
 class Charsets {
  public:
+  // iconv_open's own value for "no converter".
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
   Charsets() = default;
