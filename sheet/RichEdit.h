@@ -49,7 +49,7 @@ class TRichEdit;
 // The control's content as lines, one per paragraph.
 class TRichEditLines {
  public:
-  explicit TRichEditLines(TRichEdit& Owner) : owner_(Owner) {}
+  explicit TRichEditLines(TRichEdit& owner) : owner_(owner) {}
 
   // Paragraphs, not counting an empty last one.
   [[nodiscard]] int Count() const;
@@ -107,7 +107,7 @@ class TRichEdit : public classlib::TComponent {
 
  private:
   [[nodiscard]] TTextAttributes DefaultAttributes() const { return {Font.Size, 0}; }
-  [[nodiscard]] TTextAttributes AttributesBefore(std::size_t Paragraph, int Offset) const;
+  [[nodiscard]] TTextAttributes AttributesBefore(std::size_t paragraph, int offset) const;
   // The paragraph that holds text position offset; offset becomes the
   // position within it.
   std::size_t ParagraphAt(int& offset) const;
