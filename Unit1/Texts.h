@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/EventSheet.h"
 #include "sheet/RichEdit.h"
 
 namespace evlora {
-
-// The maker's web address, in the usage text and the credit line.
-inline constexpr std::string_view kMakerUrl = "https://www.quorvik.example";
 
 inline constexpr std::string_view kCaption = "Quorvik Evlora";
 

@@ -1,6 +1,5 @@
 #include "sheet/EventSheet.h"
 
-#include "Unit1/Texts.h"
 #include "classlib/StringList.h"
 #include "sheet/LocalTime.h"
 #include "sheet/RichEdit.h"

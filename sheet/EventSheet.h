@@ -16,6 +16,9 @@ class TvEvent;
 
 namespace evlora {
 
+// The maker's web address, in the credit line and the usage text.
+inline constexpr std::string_view kMakerUrl = "https://www.quorvik.example";
+
 // A description line as the sheet shows it, trimmed, with its text escapes
 // resolved in one pass from left to right: backslash-n (either case) becomes
 // CR LF and two spaces, backslash-comma a comma, backslash-semicolon a
