@@ -1,7 +1,10 @@
 // The rich-text control as a document model: paragraphs of runs that carry a
 // size in points and a style, a caret with the attributes of the next
 // insertion, and the line list through which text is appended and the whole
-// content is saved as RTF. Backends only display this model.
+// content is saved as RTF. Backends only display this model. It is the
+// event sheet's document, so it lives with the conversion; it keeps the GUI
+// library's names (namespace gui, TRichEdit) because the main window shows it
+// as its rich-text control RichEdit1.
 #pragma once
 
 #include <cstdint>
