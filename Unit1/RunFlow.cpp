@@ -42,13 +42,10 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
   return std::nullopt;
 }
 
-int ConvertQuietly(const std::string& input, const TRunOptions& options) {
+int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
+                   gui::TRichEdit& document, const TDateFormats& formats) {
   try {
-    vcal::TvCalendar calendar(nullptr);
-    gui::TRichEdit document(nullptr);
-    document.SetFont(kSheetFont);
-    const std::optional<TStop> stop =
-        Convert(input, options, calendar, document, LocaleDateFormats());
+    const std::optional<TStop> stop = Convert(input, options, calendar, document, formats);
     return stop ? stop->ExitCode : kExitOk;
   } catch (const std::exception&) {
     return kExitFailed;
@@ -59,7 +56,11 @@ int Run(gui::TApplication& Application) {
   const TRunOptions options = ParseOptions(Application.Params());
   if (options.Quiet) {
     if (const std::optional<std::string> input = InputFile(options)) {
-      return ConvertQuietly(*input, options);
+      // A calendar and a document of its own: no window is built.
+      vcal::TvCalendar calendar(nullptr);
+      gui::TRichEdit document(nullptr);
+      document.SetFont(kSheetFont);
+      return ConvertQuietly(*input, options, calendar, document, LocaleDateFormats());
     }
   }
   Application.CreateForm<TForm1>();

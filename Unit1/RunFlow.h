@@ -41,9 +41,9 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
                              const TDateFormats& formats);
 
-// A quiet conversion without a window: the exit code, kExitFailed for any
-// error.
-int ConvertQuietly(const std::string& input, const TRunOptions& options);
+// Convert for a quiet run: the exit code, kExitFailed for any error.
+int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
+                   gui::TRichEdit& document, const TDateFormats& formats);
 
 // The whole program after --help and --version: a quiet run with an input
 // file converts without building the window; every other run creates the

@@ -41,7 +41,7 @@ void TForm1::FormShow(classlib::TComponent*) {
     return;  // the window opens on the usage text
   }
   if (options.Quiet) {
-    Application.ExitCode = ConvertQuietly(*input, options);
+    Application.ExitCode = ConvertQuietly(*input, options, *vCalendar1, *RichEdit1, date_formats_);
     Application.Terminate();  // no window
     return;
   }
