@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Evlora/Version.h"
+#include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
-#include "Unit1/Unit1.h"
+#include "gui/Forms.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -12,12 +14,10 @@ int main(int argc, char** argv) {
     return evlora::kExitOk;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("evlora " EVLORA_VERSION "\n", stdout);
+    std::printf("evlora %s\n", evlora::kVersion);
     return evlora::kExitOk;
   }
   // Destroying Application shuts the window module down, before main returns.
   gui::TApplication Application(argc, argv);
-  Application.MainFormOnTaskBar = true;
-  Application.CreateForm<evlora::TForm1>();
-  return Application.Run();
+  return evlora::Run(Application);
 }

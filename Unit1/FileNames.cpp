@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classlib/Files.h"
 #include "classlib/Streams.h"
 
 namespace evlora {
@@ -26,6 +27,14 @@ bool IsValidFilenamePosix(std::string_view file_name,
   const std::string_view name =
       split == std::string_view::npos ? file_name : file_name.substr(split + 1);
   return directory_exists(directory) && !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
+bool IsValidOutputName(const std::string& file_name) {
+#ifdef _WIN32
+  return IsValidFilenameWindows(file_name, classlib::DirectoryExists);
+#else
+  return IsValidFilenamePosix(file_name, classlib::DirectoryExists);
+#endif
 }
 
 std::string ReadFirstLine(const std::string& path, std::size_t limit) {

@@ -20,6 +20,10 @@ bool IsValidFilenameWindows(std::string_view file_name,
 bool IsValidFilenamePosix(std::string_view file_name,
                           const std::function<bool(const std::string&)>& directory_exists);
 
+// Whether `file_name` may name the output file: the Windows rules when
+// built for Windows, the Linux rules otherwise, on the real file system.
+bool IsValidOutputName(const std::string& file_name);
+
 // The file's first line: the bytes before the first line feed, carriage
 // returns and NUL bytes left out, at most `limit` bytes of it. A UTF-8 byte-order mark is
 // skipped; after a UTF-16 one (LE or BE) the line is read in UTF-16 units,

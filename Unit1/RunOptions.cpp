@@ -2,19 +2,14 @@
 
 #include <string_view>
 
+#include "classlib/Ascii.h"
 #include "classlib/Utf8.h"
 
 namespace evlora {
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool HasOption(std::string_view p, std::string_view upper_name) {
-  if (p.size() < upper_name.size()) return false;
-  for (std::size_t i = 0; i < upper_name.size(); ++i) {
-    if (UpperAscii(p[i]) != upper_name[i]) return false;
-  }
-  return true;
+bool HasOption(std::string_view p, std::string_view name) {
+  return classlib::StartsWithNoCase(p, name);
 }
 
 // The value after the option name, cut to `count` UTF-16 units.
@@ -24,9 +19,7 @@ std::string Value(std::string_view p, std::string_view name, int count) {
 
 // Whether the first three characters of the value, upper-cased, are `word`.
 bool ValueIs(std::string_view p, std::string_view name, std::string_view word) {
-  std::string value = Value(p, name, 3);
-  for (char& c : value) c = UpperAscii(c);
-  return value == word;
+  return classlib::EqualsNoCase(Value(p, name, 3), word);
 }
 
 bool IsYes(std::string_view p, std::string_view name) { return ValueIs(p, name, "YES"); }

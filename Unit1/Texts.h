@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/EventSheet.h"
+#include "sheet/RichEdit.h"
+
 namespace evlora {
 
-// The maker's web address, in the usage text and the credit line.
-inline constexpr std::string_view kMakerUrl = "https://www.quorvik.example";
-
 inline constexpr std::string_view kCaption = "Quorvik Evlora";
+
+// The font of the window's text and of the saved sheet.
+inline const gui::TFont kSheetFont{"Tahoma", 8};
 
 // The seventeen lines of the usage text.
 const std::array<std::string, 17>& UsageLines();

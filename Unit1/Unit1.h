@@ -1,13 +1,13 @@
 // The main window: a rich-text control that shows the usage text until the
 // event sheet replaces it, and the calendar component into which the input
-// file is loaded. FormShow runs the whole conversion before the window shows.
+// file is loaded. FormShow runs the conversion (RunFlow.h) before the window
+// shows.
 #pragma once
 
 #include <string>
 
-#include "Unit1/EventSheet.h"
-#include "Unit1/RunOptions.h"
 #include "gui/Forms.h"
+#include "sheet/DateText.h"
 
 namespace vcal {
 class TvCalendar;
@@ -24,9 +24,9 @@ class TForm1 : public gui::TForm {
   gui::TRichEdit* RichEdit1;     // owned by the form
   vcal::TvCalendar* vCalendar1;  // owned by the form
 
-  // The run: options, input checks, load, event sheet, output step, quiet
-  // end. Failures end the process with their exit code (after a message
-  // unless quiet); returning shows the window.
+  // The run: options, input file, conversion. An input or output problem
+  // ends the run with its exit code (after a message unless quiet) and no
+  // window; so does a quiet run; otherwise the window shows.
   void FormShow(classlib::TComponent* Sender);
 
   // Whether FileName may name the output file: Windows rules when built for
@@ -34,11 +34,6 @@ class TForm1 : public gui::TForm {
   [[nodiscard]] bool IsValidFilename(const std::string& FileName) const;
 
  private:
-  void Convert(const std::string& input, const TRunOptions& options);
-  void SaveSheet(const TRunOptions& options);
-  // Shows `message` unless quiet, then ends the process with `code`.
-  [[noreturn]] void Stop(int code, const std::string& message, bool quiet);
-
   TDateFormats date_formats_;
 };
 

@@ -15,6 +15,22 @@
 // doubles the converter's size and the time it takes to start.
 
 namespace classlib {
+namespace {
+
+// The names joined by "/", after a "/" when rooted; with a "/" at the end
+// when trailing, except after ".."; "." for no name at all.
+std::string JoinNames(const std::vector<std::string_view>& names, bool rooted, bool trailing) {
+  std::string out = rooted ? "/" : "";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '/';
+    out.append(names[i]);
+  }
+  if (trailing && !names.empty() && names.back() != "..") out += '/';
+  if (out.empty()) return std::string(1, '.');
+  return out;
+}
+
+}  // namespace
 
 std::string LexicallyNormal(std::string_view path) {
   if (path.empty()) return {};
@@ -45,14 +61,7 @@ std::string LexicallyNormal(std::string_view path) {
     }
     names.push_back(name);
   }
-  std::string out = rooted ? "/" : "";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += '/';
-    out.append(names[i]);
-  }
-  if (trailing && !names.empty() && names.back() != "..") out += '/';  // none after ".."
-  if (out.empty()) return std::string(1, '.');
-  return out;
+  return JoinNames(names, rooted, trailing);
 }
 
 std::string ExpandFileName(const std::string& file_name) {
@@ -133,6 +142,19 @@ std::string ResolveLinks(std::string path) {
   return {};
 }
 
+// Writes data into a device, FIFO or socket that `path` names (also behind
+// /dev/stdout when that is a pipe), in place.
+void WriteInPlace(const std::string& path, std::string_view data) {
+  int fd;
+  do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(path, errno);
+  const bool ok = WriteAll(fd, data);
+  const int err = errno;
+  ::close(fd);
+  if (!ok) Fail(path, err);
+}
+
 }  // namespace
 
 void SaveFileAtomic(const std::string& path, std::string_view data) {
@@ -141,16 +163,7 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) Fail(path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
-    // A device, FIFO or socket (also behind /dev/stdout when that is a
-    // pipe): write in place, never rename over it.
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) Fail(path, errno);
-    const bool ok = WriteAll(fd, data);
-    const int err = errno;
-    ::close(fd);
-    if (!ok) Fail(path, err);
+    WriteInPlace(path, data);  // never rename over a device
     return;
   }
   // A file we may not write stays as it is, even where its directory would

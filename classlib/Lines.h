@@ -43,6 +43,31 @@ class LineSplitter {
     }
   }
 
+  // Delivers a line that ends in this piece, after the carried start of it.
+  template <class OnLine>
+  void DeliverEnded(OnLine& on_line, std::string_view line, int next) {
+    if (carry_.empty()) {
+      Deliver(on_line, line, next);
+      return;
+    }
+    carry_.append(line);
+    Deliver(on_line, std::string_view(carry_), next);
+    carry_.clear();
+  }
+
+  // Where the next line starts after the break at brk: past a CR and the LF
+  // after it; a CR that ends the piece leaves an LF to be skipped next.
+  const char* PastBreak(const char* brk, const char* end) noexcept {
+    const char* p = brk + 1;
+    if (*brk != '\r') return p;
+    if (p == end) {
+      skip_lf_ = true;
+    } else if (*p == '\n') {
+      ++p;
+    }
+    return p;
+  }
+
   std::string carry_;     // start of a line that continues in the next piece
   bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
 };
@@ -93,23 +118,10 @@ void LineSplitter::FeedText(std::string_view piece, OnLine& on_line) {
       carry_.append(p, static_cast<std::size_t>(end - p));
       return;
     }
-    std::string_view line(p, static_cast<std::size_t>(brk - p));
-    p = brk + 1;
-    if (*brk == '\r') {
-      if (p == end) {
-        skip_lf_ = true;
-      } else if (*p == '\n') {
-        ++p;
-      }
-    }
+    const std::string_view line(p, static_cast<std::size_t>(brk - p));
+    p = PastBreak(brk, end);
     const int next = p < end ? static_cast<unsigned char>(*p) : kNextUnknown;
-    if (!carry_.empty()) {
-      carry_.append(line);
-      Deliver(on_line, std::string_view(carry_), next);
-      carry_.clear();
-    } else {
-      Deliver(on_line, line, next);
-    }
+    DeliverEnded(on_line, line, next);
   }
 }
 

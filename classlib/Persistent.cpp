@@ -33,7 +33,7 @@ TComponent* TComponent::Components(int Index) const {
 
 // --- TCollectionItem ---
 
-TCollectionItem::TCollectionItem(TCollection* Collection) : collection_(Collection) {
+TCollectionItem::TCollectionItem(TCollection* collection) : collection_(collection) {
   if (collection_) collection_->items_.push_back(this);
 }
 

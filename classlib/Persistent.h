@@ -48,7 +48,7 @@ class TCollection;
 // destroying it removes it from there.
 class TCollectionItem : public TPersistent {
  public:
-  explicit TCollectionItem(TCollection* Collection);
+  explicit TCollectionItem(TCollection* collection);
   ~TCollectionItem() override;
 
   [[nodiscard]] TCollection* Collection() const noexcept { return collection_; }

@@ -36,15 +36,15 @@ std::string TStringList::Text() const {
   return out;
 }
 
-void TStringList::LoadFromStream(TStream& Stream) {
+void TStringList::LoadFromStream(TStream& stream) {
   std::string bytes;
-  Stream.ReadToEnd(bytes);  // may throw: the old lines stay
+  stream.ReadToEnd(bytes);  // may throw: the old lines stay
   LoadFromBytes(bytes);
 }
 
-void TStringList::LoadFromBytes(std::string_view Bytes) {
+void TStringList::LoadFromBytes(std::string_view bytes) {
   strings_.clear();
-  const std::string_view text = SkipUtf8Bom(Bytes);
+  const std::string_view text = SkipUtf8Bom(bytes);
   if (!IsValidUtf8(text)) return;
   ForEachLine(text, [this](std::string_view line) { strings_.emplace_back(line); });
 }

@@ -36,16 +36,16 @@ class TStringList : public TPersistent {
   // valid UTF-8 gives no lines (and no error); lines end at CR, LF or CR LF,
   // and NUL bytes are left out. A stream error passes to the caller and the
   // old lines stay.
-  void LoadFromStream(TStream& Stream);
+  void LoadFromStream(TStream& stream);
   // The same for bytes already in memory.
-  void LoadFromBytes(std::string_view Bytes);
+  void LoadFromBytes(std::string_view bytes);
 
   // From another string list: its lines replace these. Any other source (or
   // none) throws EConvertError "Cannot assign a %s to a %s".
   void Assign(const TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TStringList"; }
 
-  bool operator==(const TStringList& Other) const { return strings_ == Other.strings_; }
+  bool operator==(const TStringList& other) const { return strings_ == other.strings_; }
 
   // Direct access for code that builds or walks many lines.
   [[nodiscard]] const std::vector<std::string>& Lines() const noexcept { return strings_; }

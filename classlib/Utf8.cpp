@@ -28,6 +28,26 @@ std::size_t AsciiPrefix(const unsigned char* p, const unsigned char* end) noexce
 
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
+// Starts the sequence that the lead byte c opens: how many continuation bytes
+// follow and the range of the first. False for a byte that cannot lead: a
+// continuation byte, an overlong lead C0/C1, or one beyond U+10FFFF.
+inline bool StartSequence(unsigned char c, std::uint8_t& need, std::uint8_t& lo,
+                          std::uint8_t& hi) noexcept {
+  if (c < 0xC2 || c > 0xF4) return false;
+  if (c < 0xE0) {
+    need = 1;
+  } else if (c < 0xF0) {
+    need = 2;
+    lo = c == 0xE0 ? 0xA0 : 0x80;  // no overlong three-byte forms
+    hi = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+  } else {
+    need = 3;
+    lo = c == 0xF0 ? 0x90 : 0x80;  // no overlong four-byte forms
+    hi = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Utf8Validator::Feed(std::string_view bytes) noexcept {
@@ -48,20 +68,7 @@ bool Utf8Validator::Feed(std::string_view bytes) noexcept {
         p += 2;
         continue;
       }
-      const unsigned char c = *p++;
-      if (c < 0xC2 || c > 0xF4) {
-        bad = true;  // continuation byte, overlong lead C0/C1, or beyond U+10FFFF
-      } else if (c < 0xE0) {
-        need = 1;
-      } else if (c < 0xF0) {
-        need = 2;
-        lo = c == 0xE0 ? 0xA0 : 0x80;  // no overlong three-byte forms
-        hi = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-      } else {
-        need = 3;
-        lo = c == 0xF0 ? 0x90 : 0x80;  // no overlong four-byte forms
-        hi = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-      }
+      bad = !StartSequence(*p++, need, lo, hi);
     } else {
       const unsigned char c = *p++;
       if (c < lo || c > hi) bad = true;

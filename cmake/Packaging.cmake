@@ -17,7 +17,8 @@ endfunction()
 
 set(doc_build_dir "${PROJECT_BINARY_DIR}/doc")
 if(EVLORA_BUILD_APP)
-  evlora_gzip("${PROJECT_SOURCE_DIR}/docs/evlora.1" "${doc_build_dir}/evlora.1.gz")
+  configure_file("${PROJECT_SOURCE_DIR}/docs/evlora.1.in" "${doc_build_dir}/evlora.1" @ONLY)
+  evlora_gzip("${doc_build_dir}/evlora.1" "${doc_build_dir}/evlora.1.gz")
   install(FILES "${doc_build_dir}/evlora.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
 
@@ -49,6 +50,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME evlora)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${EVLORA_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # Each package's description starts with its own synopsis line.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "Unit1/EventSheet.h"
 #include "classlib/Utf8.h"
-#include "gui/RichEdit.h"
-#include "gui/Rtf.h"
+#include "sheet/EventSheet.h"
+#include "sheet/RichEdit.h"
+#include "sheet/Rtf.h"
 #include "vCal/vCal.h"
 
 namespace {

@@ -14,9 +14,9 @@ class TBackend {
  public:
   virtual ~TBackend() = default;
   // A modal message box with one OK button; returns when it is closed.
-  virtual void MessageBox(std::string_view Caption, std::string_view Text, bool ErrorIcon) = 0;
+  virtual void MessageBox(std::string_view caption, std::string_view text, bool error_icon) = 0;
   // Shows the form's window and returns when the user has closed it.
-  virtual void ShowForm(const TForm& Form) = 0;
+  virtual void ShowForm(const TForm& form) = 0;
 };
 
 // True when a window can be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM

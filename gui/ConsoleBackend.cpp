@@ -21,8 +21,8 @@ class TConsoleBackend final : public TBackend {
  public:
   TConsoleBackend(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
 
-  void MessageBox(std::string_view, std::string_view Text, bool) override {
-    std::string line(Text);
+  void MessageBox(std::string_view, std::string_view text, bool) override {
+    std::string line(text);
     for (char& c : line) {
       if (c == '\r' || c == '\n') c = ' ';
     }
@@ -31,8 +31,8 @@ class TConsoleBackend final : public TBackend {
     std::fflush(err_);
   }
 
-  void ShowForm(const TForm& Form) override {
-    for (const TRichEdit* control : Form.Controls()) Write(out_, control->Lines().Text());
+  void ShowForm(const TForm& form) override {
+    for (const TRichEdit* control : form.Controls()) Write(out_, control->Lines().Text());
     std::fflush(out_);
   }
 

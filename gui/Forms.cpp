@@ -40,16 +40,16 @@ int TApplication::Run() {
   return ExitCode;
 }
 
-void TApplication::MessageBox(std::string_view Text) { Backend().MessageBox(Title, Text, false); }
+void TApplication::MessageBox(std::string_view text) { Backend().MessageBox(Title, text, false); }
 
-void TApplication::ShowException(const std::exception& E) {
-  Backend().MessageBox(Title, ErrorReportText(E.what()), true);
+void TApplication::ShowException(const std::exception& error) {
+  Backend().MessageBox(Title, ErrorReportText(error.what()), true);
 }
 
-void TApplication::Halt(int Code) { throw EHalt{Code}; }
+void TApplication::Halt(int code) { throw EHalt{code}; }
 
-std::string ErrorReportText(std::string_view Message) {
-  std::string text(Message);
+std::string ErrorReportText(std::string_view message) {
+  std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classlib/Persistent.h"
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 namespace gui {
 
@@ -35,7 +35,7 @@ class TForm : public classlib::TComponent {
   // The rich-text controls placed on the form, in tab order (owned as
   // components of the form).
   [[nodiscard]] const std::vector<TRichEdit*>& Controls() const noexcept { return controls_; }
-  void InsertControl(TRichEdit* Control) { controls_.push_back(Control); }
+  void InsertControl(TRichEdit* control) { controls_.push_back(control); }
 
  private:
   std::vector<TRichEdit*> controls_;
@@ -60,8 +60,6 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Whether the main window gets its own taskbar button.
-  bool MainFormOnTaskBar = false;
   // Caption of message boxes; defaults to the executable's file name.
   std::string Title;
   // The code the process ends with when the message loop ends.
@@ -85,12 +83,12 @@ class TApplication {
   [[nodiscard]] const std::vector<std::string>& Params() const noexcept { return params_; }
 
   // A modal message box: Text, one OK button, no icon, Title as caption.
-  void MessageBox(std::string_view Text);
+  void MessageBox(std::string_view text);
   // The standard error report: the error's text (with a period appended when
   // it ends in a character above '.'), an error icon, Title as caption.
-  void ShowException(const std::exception& E);
+  void ShowException(const std::exception& error);
   // Ends the process with ExitCode at once (unwinds to Run).
-  [[noreturn]] void Halt(int Code);
+  [[noreturn]] void Halt(int code);
   // Ends the run once the event handler that calls it returns: Run then
   // returns ExitCode without showing the window. The quiet path's end, which
   // needs no unwinding.
@@ -110,6 +108,6 @@ class TApplication {
 };
 
 // The text the standard error report shows for an error message.
-std::string ErrorReportText(std::string_view Message);
+std::string ErrorReportText(std::string_view message);
 
 }  // namespace gui

@@ -162,12 +162,12 @@ class TQtBackend final : public TBackend {
   TQtBackend(const TQtBackend&) = delete;
   TQtBackend& operator=(const TQtBackend&) = delete;
 
-  void MessageBox(std::string_view Caption, std::string_view Text, bool ErrorIcon) override {
-    module_.message_box(std::string(Caption).c_str(), std::string(Text).c_str(), ErrorIcon);
+  void MessageBox(std::string_view caption, std::string_view text, bool error_icon) override {
+    module_.message_box(std::string(caption).c_str(), std::string(text).c_str(), error_icon);
   }
 
-  void ShowForm(const TForm& Form) override {
-    const TQtFormData data(Form);
+  void ShowForm(const TForm& form) override {
+    const TQtFormData data(form);
     module_.show_form(&data.form);
   }
 

@@ -16,8 +16,8 @@ struct TQtFormData {
   std::vector<EvloraRichEdit> controls;
   EvloraForm form{};
 
-  explicit TQtFormData(const TForm& Form) {
-    for (const TRichEdit* control : Form.Controls()) {
+  explicit TQtFormData(const TForm& source) {
+    for (const TRichEdit* control : source.Controls()) {
       std::vector<EvloraParagraph>& ps = paragraphs.emplace_back();
       for (const TParagraph& p : control->Paragraphs()) {
         std::vector<EvloraRun>& rs = runs.emplace_back();
@@ -31,10 +31,10 @@ struct TQtFormData {
                           control->ReadOnly, control->WordWrap, control->ScrollBars ? 3 : 0,
                           ps.data(), static_cast<int>(ps.size())});
     }
-    form = {Form.Caption.c_str(),   Form.ClientWidth,
-            Form.ClientHeight,      Form.Sizeable,
-            Form.Font.Name.c_str(), Form.Font.Size,
-            controls.data(),        static_cast<int>(controls.size())};
+    form = {source.Caption.c_str(),   source.ClientWidth,
+            source.ClientHeight,      source.Sizeable,
+            source.Font.Name.c_str(), source.Font.Size,
+            controls.data(),          static_cast<int>(controls.size())};
   }
 };
 

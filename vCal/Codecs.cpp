@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "classlib/Ascii.h"
 #include "classlib/DateTime.h"
 #include "classlib/StringList.h"
 #include "classlib/Utf8.h"
@@ -20,14 +21,7 @@ constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
     "APPOINTMENT", "BUSINESS",   "EDUCATION", "HOLIDAY",          "MEETING", "MISCELLANEOUS",
     "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
 
-char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool EqualsUpper(std::string_view text, std::string_view upper_word) noexcept {
-  if (text.size() != upper_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (UpperAscii(text[i]) != upper_word[i]) return false;
-  return true;
-}
+}  // namespace
 
 int DigitValue(char c, bool hex) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,30 +31,34 @@ int DigitValue(char c, bool hex) noexcept {
   return -1;
 }
 
-}  // namespace
+TIntegerText SplitIntegerText(std::string_view text) noexcept {
+  TIntegerText parts;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) parts.Negative = text[i++] == '-';
+  std::string_view rest = text.substr(i);
+  if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) {
+    parts.Hex = true;
+    rest.remove_prefix(1);
+  } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
+    parts.Hex = true;
+    rest.remove_prefix(2);
+  }
+  parts.Digits = rest;
+  return parts;
+}
 
 std::int32_t TextToInt(std::string_view s) noexcept {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  bool hex = false;
-  if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    hex = true;
-    i += 2;
-  }
-  const std::uint32_t limit = hex ? 0x0FFFFFFFu : 214748364u;
-  const std::uint32_t base = hex ? 16u : 10u;
+  const TIntegerText parts = SplitIntegerText(s);
+  const std::uint32_t limit = parts.Hex ? 0x0FFFFFFFu : 214748364u;
+  const std::uint32_t base = parts.Hex ? 16u : 10u;
   std::uint32_t value = 0;
-  for (; i < s.size(); ++i) {
-    const int d = DigitValue(s[i], hex);
+  for (const char c : parts.Digits) {
+    const int d = DigitValue(c, parts.Hex);
     if (d < 0 || value > limit) return static_cast<std::int32_t>(value);  // stopped early: no sign
     value = value * base + static_cast<std::uint32_t>(d);
   }
-  return static_cast<std::int32_t>(negative ? 0u - value : value);
+  return static_cast<std::int32_t>(parts.Negative ? 0u - value : value);
 }
 
 std::string ZeroPad(std::int32_t value, std::int32_t width) {
@@ -153,7 +151,7 @@ std::string_view StatusToStr(TvEventStatus status) noexcept {
 
 TvEventStatus StrToStatus(std::string_view text) noexcept {
   for (std::size_t i = 0; i < kStatusWords.size(); ++i)
-    if (i != esNeedsAction && EqualsUpper(text, kStatusWords[i]))
+    if (i != esNeedsAction && classlib::EqualsNoCase(text, kStatusWords[i]))
       return static_cast<TvEventStatus>(i);
   return esNeedsAction;
 }
@@ -163,8 +161,8 @@ std::string_view ClassToStr(TvEventClass value) noexcept {
 }
 
 TvEventClass StrToClass(std::string_view text) noexcept {
-  if (EqualsUpper(text, kClassWords[ecPrivate])) return ecPrivate;
-  if (EqualsUpper(text, kClassWords[ecConfidential])) return ecConfidential;
+  if (classlib::EqualsNoCase(text, kClassWords[ecPrivate])) return ecPrivate;
+  if (classlib::EqualsNoCase(text, kClassWords[ecConfidential])) return ecConfidential;
   return ecPublic;
 }
 
@@ -181,10 +179,10 @@ TvEventCategories StrToCategories(std::string_view text) {
   // letters compared without case.
   TvEventCategories set;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    for (unsigned m = kStartingWith[static_cast<unsigned char>(UpperAscii(text[i]))]; m != 0;
-         m &= m - 1) {
+    for (unsigned m = kStartingWith[static_cast<unsigned char>(classlib::UpperAscii(text[i]))];
+         m != 0; m &= m - 1) {
       const auto c = static_cast<std::size_t>(std::countr_zero(m));
-      if (EqualsUpper(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
+      if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
         set.Include(static_cast<TvEventCategory>(c));
     }
   }

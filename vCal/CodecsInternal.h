@@ -24,11 +24,26 @@ bool StartsWithIgnoringSpaces(std::string_view text, std::string_view keyword) n
 // ValueOf as a view into line.
 std::string_view ValueView(std::string_view line) noexcept;
 
+// Integer text as TextToInt and the XML form read it: leading spaces, one
+// optional sign, then a "$", "x", "X", "0x" or "0X" prefix for hexadecimal;
+// Digits is what follows, not yet checked.
+struct TIntegerText {
+  bool Negative = false;
+  bool Hex = false;
+  std::string_view Digits;
+};
+TIntegerText SplitIntegerText(std::string_view text) noexcept;
+// The value of a decimal digit, or with hex also of a-f and A-F; -1 for any
+// other character.
+int DigitValue(char c, bool hex) noexcept;
+
 // Converts text in other charsets to UTF-8: Latin-1, Windows-1252 and ASCII
 // itself, any other charset with iconv, keeping the converter it opened
 // last until it is destroyed. Not shared between threads.
 class Charsets {
  public:
+  // iconv_open's own value for "no converter".
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
   Charsets() = default;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "classlib/Ascii.h"
 #include "classlib/Lines.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
@@ -41,15 +42,6 @@ std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size)
 }
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
 
 // What the parameters of a property line declare about its value.
 struct Params {
@@ -88,12 +80,12 @@ Params ParseParams(std::string_view line) noexcept {
       const std::size_t eq = param.find('=');
       const std::string_view name = param.substr(0, eq);
       const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
-      if ((eq == std::string_view::npos || EqualsIgnoringCase(name, "ENCODING")) &&
-          EqualsIgnoringCase(value, "QUOTED-PRINTABLE"))
+      if ((eq == std::string_view::npos || classlib::EqualsNoCase(name, "ENCODING")) &&
+          classlib::EqualsNoCase(value, "QUOTED-PRINTABLE"))
         p.quoted_printable = true;
-      if (eq != std::string_view::npos && EqualsIgnoringCase(name, "CHARSET"))
+      if (eq != std::string_view::npos && classlib::EqualsNoCase(name, "CHARSET"))
         p.charset = classlib::Trim(value);
-      if (eq != std::string_view::npos && EqualsIgnoringCase(name, "TZID")) {
+      if (eq != std::string_view::npos && classlib::EqualsNoCase(name, "TZID")) {
         p.tzid = value;
         if (p.tzid.size() >= 2 && p.tzid.front() == '"' && p.tzid.back() == '"')
           p.tzid = p.tzid.substr(1, p.tzid.size() - 2);
@@ -119,7 +111,7 @@ bool IsBlockLine(std::string_view line) noexcept {
 bool EndsWithEncodedBreak(std::string_view text) noexcept {
   if (text.size() < 6) return false;
   const std::string_view tail = text.substr(text.size() - 6);
-  return EqualsIgnoringCase(tail, "=0D=0A");
+  return classlib::EqualsNoCase(tail, "=0D=0A");
 }
 
 // The event properties a line can set, told apart by how the line starts.
@@ -516,7 +508,7 @@ bool LineReader::InNestedBlock(std::string_view text) {
   }
   if (name_after("END:", block_)) {
     for (auto it = nested_.rbegin(); it != nested_.rend(); ++it) {
-      if (EqualsIgnoringCase(block_, *it)) {
+      if (classlib::EqualsNoCase(block_, *it)) {
         nested_.erase(std::prev(it.base()), nested_.end());
         break;
       }

@@ -12,6 +12,7 @@
 #include "classlib/Utf8.h"
 #include "vCal/Calendar.h"
 #include "vCal/Codecs.h"
+#include "vCal/CodecsInternal.h"
 #include "vCal/XmlError.h"
 
 namespace vcal {
@@ -32,33 +33,13 @@ std::int32_t XmlToInt(std::string_view text) {
   const auto fail = [text] {
     throw classlib::EConvertError(classlib::msg::NotAValidInteger(text));
   };
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::string_view rest = text.substr(i);
-  bool hex = false;
-  if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) {
-    hex = true;
-    rest.remove_prefix(1);
-  } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
-    hex = true;
-    rest.remove_prefix(2);
-  }
-  if (rest.empty()) fail();
+  const auto [negative, hex, digits] = SplitIntegerText(text);
+  if (digits.empty()) fail();
   std::uint64_t value = 0;
   int significant = 0;
-  for (const char c : rest) {
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (hex && c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else if (hex && c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else {
-      fail();
-    }
+  for (const char c : digits) {
+    const int d = DigitValue(c, hex);
+    if (d < 0) fail();
     if (value != 0 || d != 0) ++significant;
     value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
     if (hex ? significant > 8 : value > 2147483648ull) fail();

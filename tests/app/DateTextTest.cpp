@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "ScopedEnvironment.h"
-#include "Unit1/DateText.h"
-#include "Unit1/RegionalData.h"
+#include "sheet/DateText.h"
+#include "sheet/RegionalData.h"
 
 namespace evlora {
 namespace {

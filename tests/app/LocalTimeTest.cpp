@@ -4,9 +4,9 @@
 
 #include "ScopedEnvironment.h"
 #include "TzReference.h"
-#include "Unit1/DateText.h"
-#include "Unit1/LocalTime.h"
-#include "Unit1/ZoneRules.h"
+#include "sheet/DateText.h"
+#include "sheet/LocalTime.h"
+#include "sheet/ZoneRules.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

@@ -13,6 +13,7 @@
 #include "gui/Backend.h"
 #include "gui/QtFormData.h"
 #include "gui/qt/QtWindow.h"
+#include "sheet/EventSheet.h"
 #include "vCal/vCal.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include "TestSupport.h"
 #include "TzReference.h"
-#include "Unit1/EventSheet.h"
-#include "gui/RichEdit.h"
+#include "sheet/EventSheet.h"
+#include "sheet/RichEdit.h"
 #include "vCal/vCal.h"
 
 namespace {

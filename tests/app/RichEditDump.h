@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 // One string per paragraph: each run as "[text|size|style]", then " /" and
 // the size of the paragraph break.

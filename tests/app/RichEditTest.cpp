@@ -1,4 +1,4 @@
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 #include <gtest/gtest.h>
 

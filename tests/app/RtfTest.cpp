@@ -1,4 +1,4 @@
-#include "gui/Rtf.h"
+#include "sheet/Rtf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 namespace gui {
 namespace {

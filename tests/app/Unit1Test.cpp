@@ -8,7 +8,6 @@
 
 #include "RichEditDump.h"
 #include "ScopedEnvironment.h"
-#include "Unit1/EventSheet.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunOptions.h"
 #include "Unit1/Texts.h"
@@ -16,6 +15,7 @@
 #include "classlib/DateTime.h"
 #include "classlib/Streams.h"
 #include "gui/Backend.h"
+#include "sheet/EventSheet.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

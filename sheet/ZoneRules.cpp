@@ -1,8 +1,9 @@
-#include "Unit1/ZoneRules.h"
+#include "sheet/ZoneRules.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "classlib/Ascii.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
@@ -14,16 +15,6 @@ constexpr std::int64_t kDayMs = 86'400'000;
 constexpr std::int64_t kUnixEpochDay = 25569;  // 1970-01-01 counted from 1899-12-30
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0); }
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Upper(text[i]) != upper[i]) return false;
-  }
-  return true;
-}
 
 // A decimal number with an optional sign, within min..max.
 std::optional<int> Number(std::string_view text, int min, int max) {
@@ -83,16 +74,17 @@ std::optional<std::pair<int, int>> WeekdayItem(std::string_view item) {
     n = *value;
   }
   for (int d = 0; d < 7; ++d) {
-    if (EqualsUpper(item.substr(item.size() - 2), kDays[d])) return std::pair{n, d};
+    if (classlib::EqualsNoCase(item.substr(item.size() - 2), kDays[d])) return std::pair{n, d};
   }
   return std::nullopt;
 }
 
 // "YYYYMMDD" or "YYYYMMDDTHHMMSS", with an optional trailing "Z".
 std::optional<std::int64_t> RuleDateTime(std::string_view text, bool& utc) {
-  utc = !text.empty() && Upper(text.back()) == 'Z';
+  utc = !text.empty() && classlib::UpperAscii(text.back()) == 'Z';
   if (utc) text.remove_suffix(1);
-  if (text.size() != 8 && !(text.size() == 15 && Upper(text[8]) == 'T')) return std::nullopt;
+  if (text.size() != 8 && !(text.size() == 15 && classlib::UpperAscii(text[8]) == 'T'))
+    return std::nullopt;
   const auto y = Number(text.substr(0, 4), 1, 9999), m = Number(text.substr(4, 2), 1, 12),
              d = Number(text.substr(6, 2), 1, 31);
   if (!y || !m || !d) return std::nullopt;
@@ -109,44 +101,59 @@ std::optional<std::int64_t> RuleDateTime(std::string_view text, bool& utc) {
   return ms;
 }
 
+sys_days DayOf(const year_month& ym, int d) { return sys_days{ym / day{static_cast<unsigned>(d)}}; }
+
+// A BYMONTHDAY value as a day of a month of `last` days (0 when the month is
+// shorter).
+int MonthDay(int md, int last) { return md > 0 ? (md <= last ? md : 0) : last + 1 + md; }
+
+// The days of one month that the rule's BYDAY gives, appended to `days`;
+// BYMONTHDAY, where the rule has it, limits them.
+void AppendWeekdays(const TYearlyRule& rule, const year_month& ym, int last,
+                    std::vector<sys_days>& days) {
+  const auto allowed = [&](int d) {
+    return rule.MonthDays.empty() || std::any_of(rule.MonthDays.begin(), rule.MonthDays.end(),
+                                                 [&](int md) { return MonthDay(md, last) == d; });
+  };
+  for (const auto& [ordinal, wd] : rule.Weekdays) {
+    std::vector<int> matching;
+    for (int d = 1; d <= last; ++d) {
+      if (weekday{DayOf(ym, d)}.c_encoding() == static_cast<unsigned>(wd)) matching.push_back(d);
+    }
+    const int count = static_cast<int>(matching.size());
+    for (int i = 0; i < count; ++i) {
+      const int d = matching[static_cast<std::size_t>(i)];
+      const bool wanted = ordinal == 0 || ordinal == i + 1 || ordinal == i - count;
+      if (wanted && allowed(d)) days.push_back(DayOf(ym, d));
+    }
+  }
+}
+
+// The days of one month that the rule gives, appended to `days`; `start_day`
+// is the day of a rule without BYDAY or BYMONTHDAY.
+void AppendDaysOfMonth(const TYearlyRule& rule, const year_month& ym, int start_day,
+                       std::vector<sys_days>& days) {
+  const int last = static_cast<int>(static_cast<unsigned>((ym / std::chrono::last).day()));
+  if (!rule.Weekdays.empty()) {
+    AppendWeekdays(rule, ym, last, days);
+  } else if (!rule.MonthDays.empty()) {
+    for (int md : rule.MonthDays) {
+      if (const int d = MonthDay(md, last); d >= 1) days.push_back(DayOf(ym, d));
+    }
+  } else if (start_day <= last) {
+    days.push_back(DayOf(ym, start_day));
+  }
+}
+
 // The days of year y the rule gives, in order; `start` gives the month, and
 // the day of a rule without BYDAY or BYMONTHDAY.
 std::vector<sys_days> DaysInYear(const TYearlyRule& rule, int y, const year_month_day& start) {
   std::vector<sys_days> days;
   std::vector<int> months = rule.Months;
   if (months.empty()) months.push_back(static_cast<int>(static_cast<unsigned>(start.month())));
+  const int start_day = static_cast<int>(static_cast<unsigned>(start.day()));
   for (int m : months) {
-    const year_month ym{year{y}, month{static_cast<unsigned>(m)}};
-    const int last = static_cast<int>(static_cast<unsigned>((ym / std::chrono::last).day()));
-    const auto day_of = [&](int d) { return sys_days{ym / day{static_cast<unsigned>(d)}}; };
-    // A BYMONTHDAY value as a day of this month (0 when the month is shorter).
-    const auto month_day = [last](int md) {
-      return md > 0 ? (md <= last ? md : 0) : last + 1 + md;
-    };
-    const auto allowed = [&](int d) {
-      return rule.MonthDays.empty() || std::any_of(rule.MonthDays.begin(), rule.MonthDays.end(),
-                                                   [&](int md) { return month_day(md) == d; });
-    };
-    if (!rule.Weekdays.empty()) {
-      for (const auto& [ordinal, wd] : rule.Weekdays) {
-        std::vector<int> matching;
-        for (int d = 1; d <= last; ++d) {
-          if (weekday{day_of(d)}.c_encoding() == static_cast<unsigned>(wd)) matching.push_back(d);
-        }
-        const int count = static_cast<int>(matching.size());
-        for (int i = 0; i < count; ++i) {
-          const int d = matching[static_cast<std::size_t>(i)];
-          const bool wanted = ordinal == 0 || ordinal == i + 1 || ordinal == i - count;
-          if (wanted && allowed(d)) days.push_back(day_of(d));
-        }
-      }
-    } else if (!rule.MonthDays.empty()) {
-      for (int md : rule.MonthDays) {
-        if (const int d = month_day(md); d >= 1) days.push_back(day_of(d));
-      }
-    } else if (const int d = static_cast<int>(static_cast<unsigned>(start.day())); d <= last) {
-      days.push_back(day_of(d));
-    }
+    AppendDaysOfMonth(rule, year_month{year{y}, month{static_cast<unsigned>(m)}}, start_day, days);
   }
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
@@ -177,43 +184,54 @@ classlib::TDateTime FromWallMilliseconds(std::int64_t ms) {
          static_cast<double>(ms - days * kDayMs) / static_cast<double>(kDayMs);
 }
 
+namespace {
+
+// Reads one KEY=value part of a rule into `rule`; FREQ sets `yearly`. False
+// for a part that is not allowed or whose value is malformed.
+bool ReadRulePart(std::string_view key, std::string_view value, TYearlyRule& rule, bool& yearly) {
+  if (classlib::EqualsNoCase(key, "FREQ")) {
+    yearly = classlib::EqualsNoCase(value, "YEARLY");
+    return true;
+  }
+  if (classlib::EqualsNoCase(key, "INTERVAL")) {
+    rule.Interval = Number(value, 1, 10000).value_or(0);
+    return rule.Interval != 0;
+  }
+  if (classlib::EqualsNoCase(key, "COUNT")) {
+    rule.Count = Number(value, 1, 10000).value_or(0);
+    return rule.Count != 0;
+  }
+  if (classlib::EqualsNoCase(key, "UNTIL")) {
+    rule.Until = RuleDateTime(value, rule.UntilIsUtc);
+    return rule.Until.has_value();
+  }
+  if (classlib::EqualsNoCase(key, "BYMONTH"))
+    return EachItem(value, ',', Collect(rule.Months, MonthItem));
+  if (classlib::EqualsNoCase(key, "BYMONTHDAY")) {
+    return EachItem(value, ',', Collect(rule.MonthDays, MonthDayItem));
+  }
+  if (classlib::EqualsNoCase(key, "BYDAY"))
+    return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
+  const std::pair<std::string_view, std::optional<int>&> times[] = {
+      {"BYHOUR", rule.Hour}, {"BYMINUTE", rule.Minute}, {"BYSECOND", rule.Second}};
+  for (const auto& [name, field] : times) {
+    if (classlib::EqualsNoCase(key, name)) {
+      field = Number(value, 0, name == "BYHOUR" ? 23 : 59);
+      return field.has_value();
+    }
+  }
+  return classlib::EqualsNoCase(key, "WKST");
+}
+
+}  // namespace
+
 std::optional<TYearlyRule> ParseYearlyRule(std::string_view text) {
   TYearlyRule rule;
   bool yearly = false;
   const bool parsed = EachItem(text, ';', [&](std::string_view part) {
     const std::size_t eq = part.find('=');
     if (eq == std::string_view::npos) return part.empty();
-    const std::string_view key = part.substr(0, eq), value = part.substr(eq + 1);
-    if (EqualsUpper(key, "FREQ")) {
-      yearly = EqualsUpper(value, "YEARLY");
-      return true;
-    }
-    if (EqualsUpper(key, "INTERVAL")) {
-      rule.Interval = Number(value, 1, 10000).value_or(0);
-      return rule.Interval != 0;
-    }
-    if (EqualsUpper(key, "COUNT")) {
-      rule.Count = Number(value, 1, 10000).value_or(0);
-      return rule.Count != 0;
-    }
-    if (EqualsUpper(key, "UNTIL")) {
-      rule.Until = RuleDateTime(value, rule.UntilIsUtc);
-      return rule.Until.has_value();
-    }
-    if (EqualsUpper(key, "BYMONTH")) return EachItem(value, ',', Collect(rule.Months, MonthItem));
-    if (EqualsUpper(key, "BYMONTHDAY")) {
-      return EachItem(value, ',', Collect(rule.MonthDays, MonthDayItem));
-    }
-    if (EqualsUpper(key, "BYDAY")) return EachItem(value, ',', Collect(rule.Weekdays, WeekdayItem));
-    const std::pair<std::string_view, std::optional<int>&> times[] = {
-        {"BYHOUR", rule.Hour}, {"BYMINUTE", rule.Minute}, {"BYSECOND", rule.Second}};
-    for (const auto& [name, field] : times) {
-      if (EqualsUpper(key, name)) {
-        field = Number(value, 0, name == "BYHOUR" ? 23 : 59);
-        return field.has_value();
-      }
-    }
-    return EqualsUpper(key, "WKST");
+    return ReadRulePart(part.substr(0, eq), part.substr(eq + 1), rule, yearly);
   });
   if (!parsed || !yearly) return std::nullopt;
   return rule;
@@ -249,7 +267,13 @@ std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start
   return onsets;
 }
 
-std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int64_t local) {
+namespace {
+
+// The changes of offset the zone makes in the years around `local`, in order;
+// nullopt when neither observance is set, or a rule or a DTSTART cannot be
+// evaluated.
+std::optional<std::vector<Transition>> TransitionsAround(const vcal::TvTimeZone& zone,
+                                                         std::int64_t local) {
   std::vector<Transition> transitions;
   const int y = static_cast<int>(year_month_day{sys_days{days{FloorDiv(local, kDayMs)}}}.year());
   for (const vcal::TvTimeZoneOffset* o : {&zone.Standard(), &zone.Daylight()}) {
@@ -268,6 +292,15 @@ std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int
   if (transitions.empty()) return std::nullopt;
   std::sort(transitions.begin(), transitions.end(),
             [](const Transition& a, const Transition& b) { return a.at < b.at; });
+  return transitions;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int64_t local) {
+  const std::optional<std::vector<Transition>> found_transitions = TransitionsAround(zone, local);
+  if (!found_transitions) return std::nullopt;
+  const std::vector<Transition>& transitions = *found_transitions;
 
   const auto offset_at = [&](std::int64_t utc) {
     std::int64_t offset = transitions.front().before;

@@ -1,4 +1,4 @@
-#include "Unit1/RegionalData.h"
+#include "sheet/RegionalData.h"
 
 #include <algorithm>
 #include <cstdint>

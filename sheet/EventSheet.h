@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "Unit1/DateText.h"
+#include "sheet/DateText.h"
 
 namespace gui {
 class TRichEdit;
@@ -16,6 +16,9 @@ class TvEvent;
 }
 
 namespace evlora {
+
+// The maker's web address, in the credit line and the usage text.
+inline constexpr std::string_view kMakerUrl = "https://www.quorvik.example";
 
 // A description line as the sheet shows it, trimmed, with its text escapes
 // resolved in one pass from left to right: backslash-n (either case) becomes

@@ -1,7 +1,10 @@
 // The rich-text control as a document model: paragraphs of runs that carry a
 // size in points and a style, a caret with the attributes of the next
 // insertion, and the line list through which text is appended and the whole
-// content is saved as RTF. Backends only display this model.
+// content is saved as RTF. Backends only display this model. It is the
+// event sheet's document, so it lives with the conversion; it keeps the GUI
+// library's names (namespace gui, TRichEdit) because the main window shows it
+// as its rich-text control RichEdit1.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,7 @@ class TRichEdit;
 // The control's content as lines, one per paragraph.
 class TRichEditLines {
  public:
-  explicit TRichEditLines(TRichEdit& Owner) : owner_(Owner) {}
+  explicit TRichEditLines(TRichEdit& owner) : owner_(owner) {}
 
   // Paragraphs, not counting an empty last one.
   [[nodiscard]] int Count() const;
@@ -82,7 +85,6 @@ class TRichEdit : public classlib::TComponent {
   bool ScrollBars = false;  // both scroll bars as needed, or none
   bool ReadOnly = false;
   bool WordWrap = true;
-  bool PlainText = false;
   // The control's font: the default attributes of text after Clear.
   TFont Font;
   void SetFont(TFont Value);
@@ -108,7 +110,7 @@ class TRichEdit : public classlib::TComponent {
 
  private:
   [[nodiscard]] TTextAttributes DefaultAttributes() const { return {Font.Size, 0}; }
-  [[nodiscard]] TTextAttributes AttributesBefore(std::size_t Paragraph, int Offset) const;
+  [[nodiscard]] TTextAttributes AttributesBefore(std::size_t paragraph, int offset) const;
   // The paragraph that holds text position offset; offset becomes the
   // position within it.
   std::size_t ParagraphAt(int& offset) const;

@@ -1,4 +1,4 @@
-#include "gui/Rtf.h"
+#include "sheet/Rtf.h"
 
 #include <cstdint>
 

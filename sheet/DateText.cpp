@@ -1,10 +1,10 @@
-#include "Unit1/DateText.h"
+#include "sheet/DateText.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "Unit1/RegionalData.h"
+#include "sheet/RegionalData.h"
 
 namespace evlora {
 namespace {

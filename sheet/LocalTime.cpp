@@ -1,4 +1,4 @@
-#include "Unit1/LocalTime.h"
+#include "sheet/LocalTime.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/RegionalData.h"
-#include "Unit1/ZoneRules.h"
+#include "sheet/RegionalData.h"
+#include "sheet/ZoneRules.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

@@ -1,11 +1,10 @@
-#include "Unit1/EventSheet.h"
+#include "sheet/EventSheet.h"
 
 #include <vector>
 
-#include "Unit1/LocalTime.h"
-#include "Unit1/Texts.h"
 #include "classlib/StringList.h"
-#include "gui/RichEdit.h"
+#include "sheet/LocalTime.h"
+#include "sheet/RichEdit.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

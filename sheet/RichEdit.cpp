@@ -1,11 +1,11 @@
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "classlib/Files.h"
 #include "classlib/Utf8.h"
-#include "gui/Rtf.h"
+#include "sheet/Rtf.h"
 
 namespace gui {
 namespace {
@@ -101,17 +101,17 @@ std::size_t TRichEdit::ParagraphAt(int& offset) const {
   return p;
 }
 
-TTextAttributes TRichEdit::AttributesBefore(std::size_t Paragraph, int Offset) const {
-  if (Offset == 0) {
-    if (Paragraph > 0) return paragraphs_[Paragraph - 1].Break;
+TTextAttributes TRichEdit::AttributesBefore(std::size_t paragraph, int offset) const {
+  if (offset == 0) {
+    if (paragraph > 0) return paragraphs_[paragraph - 1].Break;
     const auto& runs = paragraphs_[0].Runs;
     return runs.empty() ? paragraphs_[0].Break : runs.front().Attributes;
   }
-  for (const TTextRun& run : paragraphs_[Paragraph].Runs) {
-    Offset -= Units(run.Text);
-    if (Offset <= 0) return run.Attributes;
+  for (const TTextRun& run : paragraphs_[paragraph].Runs) {
+    offset -= Units(run.Text);
+    if (offset <= 0) return run.Attributes;
   }
-  return paragraphs_[Paragraph].Break;
+  return paragraphs_[paragraph].Break;
 }
 
 void TRichEdit::SetSelStart(int Value) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/RichEdit.h"
+#include "sheet/RichEdit.h"
 
 namespace gui {
 
