@@ -1,6 +1,8 @@
 #include "Unit1/FileNames.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
@@ -37,47 +39,70 @@ bool IsValidOutputName(const std::string& file_name) {
 #endif
 }
 
+namespace {
+
+// A file's bytes one at a time, read in pieces, so that a line padded with
+// NUL bytes may be longer than one piece.
+class ByteReader {
+ public:
+  explicit ByteReader(classlib::TStream& stream) : stream_(stream) {}
+
+  // The next byte, or -1 at the end of the file.
+  int Next() {
+    if (pos_ == size_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+
+  // Skips prefix when the file goes on with it; tells whether it did.
+  bool Skip(std::string_view prefix) {
+    if (pos_ == size_) Fill();
+    if (!std::string_view(buffer_.data() + pos_, size_ - pos_).starts_with(prefix)) return false;
+    pos_ += prefix.size();
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    size_ = stream_.Read(buffer_.data(), buffer_.size());
+    pos_ = 0;
+    return size_ > 0;
+  }
+
+  classlib::TStream& stream_;
+  std::array<char, 4096> buffer_{};
+  std::size_t pos_ = 0, size_ = 0;
+};
+
+enum class Units : std::uint8_t { kBytes, kUtf16Le, kUtf16Be };
+
+// The next character as the first-line check sees it: a byte, or for UTF-16
+// an ASCII unit as its byte and any other unit as FF; -1 at the end.
+int NextUnit(ByteReader& reader, Units units) {
+  const int first = reader.Next();
+  if (units == Units::kBytes || first < 0) return first;
+  const int second = reader.Next();
+  if (second < 0) return -1;
+  const int lo = units == Units::kUtf16Le ? first : second;
+  const int hi = units == Units::kUtf16Le ? second : first;
+  return hi == 0 && lo < 0x80 ? lo : 0xFF;  // only ASCII matters to the caller
+}
+
+}  // namespace
+
 std::string ReadFirstLine(const std::string& path, std::size_t limit) {
   classlib::TFileStream file(path, classlib::fmOpenRead);
-  // The file is read in pieces until the line is complete: NUL bytes, which
-  // are left out as the reader leaves them out, make it longer in bytes.
-  std::string head(std::max<std::size_t>(2 * limit + 4, 4096), '\0');
-  const auto fill = [&file, &head](std::size_t from) {
-    std::size_t size = from;
-    for (std::size_t n; size < head.size() && (n = file.Read(&head[size], head.size() - size)) > 0;)
-      size += n;
-    return size;
-  };
-  std::string_view bytes(head.data(), fill(0));
-
-  const bool utf16le = bytes.starts_with("\xFF\xFE");
-  const bool utf16 = utf16le || bytes.starts_with("\xFE\xFF");
-  if (utf16) {
-    bytes.remove_prefix(2);
-  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-    bytes.remove_prefix(3);
+  ByteReader reader(file);
+  Units units = Units::kBytes;
+  if (reader.Skip("\xFF\xFE")) {
+    units = Units::kUtf16Le;
+  } else if (reader.Skip("\xFE\xFF")) {
+    units = Units::kUtf16Be;
+  } else {
+    reader.Skip("\xEF\xBB\xBF");
   }
+  // NUL bytes are left out as the reader leaves them out.
   std::string line;
-  const std::size_t step = utf16 ? 2 : 1;
-  for (std::size_t i = 0; line.size() < limit; i += step) {
-    if (i + step > bytes.size()) {
-      // More of the file: the unread rest of this piece moves to the front.
-      if (bytes.data() + bytes.size() < head.data() + head.size()) break;  // the file ended
-      const std::string rest(bytes.substr(i));
-      head.replace(0, rest.size(), rest);
-      const std::size_t size = fill(rest.size());
-      if (size == rest.size()) break;
-      bytes = std::string_view(head.data(), size);
-      i = 0;
-      if (i + step > bytes.size()) break;
-    }
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (utf16) {
-      const auto lo = static_cast<unsigned char>(bytes[i + (utf16le ? 0 : 1)]);
-      const auto hi = static_cast<unsigned char>(bytes[i + (utf16le ? 1 : 0)]);
-      c = hi == 0 && lo < 0x80 ? lo : 0xFF;  // only ASCII matters to the caller
-    }
-    if (c == '\n') break;
+  for (int c; line.size() < limit && (c = NextUnit(reader, units)) >= 0 && c != '\n';) {
     if (c != '\r' && c != '\0') line += static_cast<char>(c);
   }
   return line;

@@ -332,49 +332,66 @@ std::string DropSoftBreak(std::string_view text) {
   return std::string(text);
 }
 
+namespace {
+
+constexpr std::int64_t kMaxDurationPart = std::int64_t{1} << 40;  // far beyond any date
+
+// Takes the number at the front of text; false when there is none, when it
+// passes kMaxDurationPart, or when nothing follows it.
+bool TakeDurationNumber(std::string_view& text, std::int64_t& n) noexcept {
+  n = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    n = n * 10 + (text[digits] - '0');
+    if (n > kMaxDurationPart) return false;
+    ++digits;
+  }
+  if (digits == 0 || digits == text.size()) return false;
+  text.remove_prefix(digits);
+  return true;
+}
+
+// Adds n of the unit that designator names (W, D, H, M or S) to d.
+bool AddDurationPart(TDuration& d, char designator, std::int64_t n) noexcept {
+  if (designator == 'W' || designator == 'D') {
+    const std::int64_t days = d.Days + n * (designator == 'W' ? 7 : 1);
+    if (days > (std::int64_t{1} << 24)) return false;
+    d.Days = static_cast<std::int32_t>(days);
+    return true;
+  }
+  d.Seconds += n * (designator == 'H' ? 3600 : designator == 'M' ? 60 : 1);
+  return d.Seconds <= kMaxDurationPart;
+}
+
+}  // namespace
+
 bool ParseDuration(std::string_view text, TDuration& duration) noexcept {
   text = classlib::Trim(text);
   if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || (text.front() != 'P' && text.front() != 'p')) return false;
+  if (text.empty() || classlib::UpperAscii(text.front()) != 'P') return false;
   text.remove_prefix(1);
-  constexpr std::int64_t kMax = std::int64_t{1} << 40;  // far beyond any date
+  static constexpr std::string_view kOrder = "WDHMS";  // W and D before T, H M S after it
   TDuration d;
   bool time = false, any = false, any_in_time = false;
-  char last = 0;  // the designator read last, so that each comes once and in order
-  static constexpr std::string_view kOrder = "WDHMS";
+  std::size_t last = 0;  // where in kOrder the designator read last stands
   while (!text.empty()) {
-    char c = text.front();
-    if (c == 'T' || c == 't') {
+    if (classlib::UpperAscii(text.front()) == 'T') {
       if (time) return false;
       time = true;
       text.remove_prefix(1);
       continue;
     }
     std::int64_t n = 0;
-    std::size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-      n = n * 10 + (text[digits] - '0');
-      if (n > kMax) return false;
-      ++digits;
-    }
-    if (digits == 0 || digits == text.size()) return false;
-    c = text[digits];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    const std::size_t at = kOrder.find(c);
-    if (at == std::string_view::npos || (last && at <= kOrder.find(last))) return false;
-    if ((c == 'W' || c == 'D') == time) return false;  // W and D before T, H M S after it
-    last = c;
-    text.remove_prefix(digits + 1);
+    if (!TakeDurationNumber(text, n)) return false;
+    const char designator = classlib::UpperAscii(text.front());
+    text.remove_prefix(1);
+    const std::size_t at = kOrder.find(designator);
+    // Each designator comes once, in order, and on its side of the T.
+    if (at == std::string_view::npos || (any && at <= last) || (at < 2) == time) return false;
+    if (!AddDurationPart(d, designator, n)) return false;
+    last = at;
     any = true;
     any_in_time |= time;
-    if (c == 'W' || c == 'D') {
-      const std::int64_t days = d.Days + n * (c == 'W' ? 7 : 1);
-      if (days > (std::int64_t{1} << 24)) return false;
-      d.Days = static_cast<std::int32_t>(days);
-    } else {
-      d.Seconds += n * (c == 'H' ? 3600 : c == 'M' ? 60 : 1);
-      if (d.Seconds > kMax) return false;
-    }
   }
   if (!any || (time && !any_in_time)) return false;
   duration = d;
