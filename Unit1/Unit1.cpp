@@ -96,7 +96,9 @@ void TForm1::Stop(int code, const std::string& message, bool quiet) {
 
 bool TForm1::IsValidFilename(const std::string& FileName) const {
 #ifdef _WIN32
-  return IsValidFilenameWindows(FileName, classlib::DirectoryExists);
+  // A bare name ("out.rtf") names a file in the current folder, as on Linux.
+  const bool bare = FileName.find_first_of("\\:") == std::string::npos;
+  return IsValidFilenameWindows(bare ? ".\\" + FileName : FileName, classlib::DirectoryExists);
 #else
   return IsValidFilenamePosix(FileName, classlib::DirectoryExists);
 #endif

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 // Expects `statement` to throw `type` whose what() is exactly `message`.
@@ -37,6 +38,9 @@ std::string TestData(const std::string& name);
 // The path of a sample calendar in examples/ (meeting.ics is the worked
 // example: one event with a Windows time zone).
 std::string ExampleFile(const std::string& name);
+
+// A UTF-8 path as the file system library takes it on every system.
+std::filesystem::path FsPath(const std::string& utf8);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
