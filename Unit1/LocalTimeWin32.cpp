@@ -101,7 +101,7 @@ class RegistryZone {
     const long long to_daylight = Onset(rules.DaylightDate, year) - standard;
     const long long to_standard = Onset(rules.StandardDate, year) - daylight;
     const bool in_daylight = to_daylight < to_standard ? t >= to_daylight && t < to_standard
-                                                        : t >= to_daylight || t < to_standard;
+                                                       : t >= to_daylight || t < to_standard;
     return in_daylight ? daylight : standard;
   }
 

@@ -20,8 +20,8 @@ std::string ExpandFileName(const std::string& file_name) {
   const std::wstring wide = Widen(file_name);
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                                       nullptr);
+    const DWORD n =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0) return file_name;
     if (n < full.size()) {
       full.resize(n);
@@ -37,9 +37,10 @@ int OpenFileDescriptor(const std::string& path, bool create) noexcept {
   const std::wstring wide = Widen(path);
   int fd = -1;
   const errno_t err =
-      create ? ::_wsopen_s(&fd, wide.c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                           _SH_DENYRW, _S_IREAD | _S_IWRITE)
-             : ::_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, 0);
+      create
+          ? ::_wsopen_s(&fd, wide.c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                        _SH_DENYRW, _S_IREAD | _S_IWRITE)
+          : ::_wsopen_s(&fd, wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYWR, 0);
   if (err != 0) {
     errno = err;
     return -1;
@@ -108,12 +109,12 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
 
   // A device (CON, NUL, a named pipe) is written in place, never replaced.
   if (!exists || (attributes & FILE_ATTRIBUTE_DEVICE) == 0) {
-    HANDLE probe = exists ? ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                                               FILE_SHARE_DELETE,
+    HANDLE probe = exists ? ::CreateFileW(wide.c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, 0, nullptr)
                           : INVALID_HANDLE_VALUE;
-    const bool disk_file = !exists || probe == INVALID_HANDLE_VALUE ||
-                           ::GetFileType(probe) == FILE_TYPE_DISK;
+    const bool disk_file =
+        !exists || probe == INVALID_HANDLE_VALUE || ::GetFileType(probe) == FILE_TYPE_DISK;
     if (probe != INVALID_HANDLE_VALUE) ::CloseHandle(probe);
     if (disk_file) {
       // The temporary file goes beside the target, so that the replacement

@@ -30,25 +30,25 @@ UINT CodePageOf(std::string_view name, bool& jis_roman) {
     UINT code_page;
   };
   static constexpr Entry kNames[] = {
-      {"ISO-8859-2", 28592},   {"ISO-8859-3", 28593},    {"ISO-8859-4", 28594},
-      {"ISO-8859-5", 28595},   {"ISO-8859-6", 28596},    {"ISO-8859-7", 28597},
-      {"ISO-8859-8", 28598},   {"ISO-8859-9", 28599},    {"ISO-8859-13", 28603},
-      {"ISO-8859-15", 28605},  {"LATIN2", 28592},        {"LATIN-9", 28605},
-      {"WINDOWS-1250", 1250},  {"WINDOWS-1251", 1251},   {"WINDOWS-1253", 1253},
-      {"WINDOWS-1254", 1254},  {"WINDOWS-1255", 1255},   {"WINDOWS-1256", 1256},
-      {"WINDOWS-1257", 1257},  {"WINDOWS-1258", 1258},   {"CP1250", 1250},
-      {"CP1251", 1251},        {"CP1253", 1253},         {"CP1254", 1254},
-      {"CP1255", 1255},        {"CP1256", 1256},         {"CP1257", 1257},
-      {"CP1258", 1258},        {"KOI8-R", 20866},        {"KOI8-U", 21866},
-      {"CP866", 866},          {"IBM866", 866},          {"CP850", 850},
-      {"IBM850", 850},         {"CP437", 437},           {"IBM437", 437},
-      {"SHIFT_JIS", 932},      {"SHIFT-JIS", 932},       {"SJIS", 932},
-      {"MS_KANJI", 932},       {"CSSHIFTJIS", 932},      {"CP932", 932},
-      {"WINDOWS-31J", 932},    {"MS932", 932},           {"EUC-JP", 20932},
-      {"GB2312", 936},         {"GBK", 936},             {"CP936", 936},
-      {"BIG5", 950},           {"CP950", 950},           {"EUC-KR", 949},
-      {"CP949", 949},          {"UTF-7", 65000},         {"TIS-620", 874},
-      {"WINDOWS-874", 874},    {"CP874", 874},
+      {"ISO-8859-2", 28592},  {"ISO-8859-3", 28593},  {"ISO-8859-4", 28594},
+      {"ISO-8859-5", 28595},  {"ISO-8859-6", 28596},  {"ISO-8859-7", 28597},
+      {"ISO-8859-8", 28598},  {"ISO-8859-9", 28599},  {"ISO-8859-13", 28603},
+      {"ISO-8859-15", 28605}, {"LATIN2", 28592},      {"LATIN-9", 28605},
+      {"WINDOWS-1250", 1250}, {"WINDOWS-1251", 1251}, {"WINDOWS-1253", 1253},
+      {"WINDOWS-1254", 1254}, {"WINDOWS-1255", 1255}, {"WINDOWS-1256", 1256},
+      {"WINDOWS-1257", 1257}, {"WINDOWS-1258", 1258}, {"CP1250", 1250},
+      {"CP1251", 1251},       {"CP1253", 1253},       {"CP1254", 1254},
+      {"CP1255", 1255},       {"CP1256", 1256},       {"CP1257", 1257},
+      {"CP1258", 1258},       {"KOI8-R", 20866},      {"KOI8-U", 21866},
+      {"CP866", 866},         {"IBM866", 866},        {"CP850", 850},
+      {"IBM850", 850},        {"CP437", 437},         {"IBM437", 437},
+      {"SHIFT_JIS", 932},     {"SHIFT-JIS", 932},     {"SJIS", 932},
+      {"MS_KANJI", 932},      {"CSSHIFTJIS", 932},    {"CP932", 932},
+      {"WINDOWS-31J", 932},   {"MS932", 932},         {"EUC-JP", 20932},
+      {"GB2312", 936},        {"GBK", 936},           {"CP936", 936},
+      {"BIG5", 950},          {"CP950", 950},         {"EUC-KR", 949},
+      {"CP949", 949},         {"UTF-7", 65000},       {"TIS-620", 874},
+      {"WINDOWS-874", 874},   {"CP874", 874},
   };
   for (const Entry& e : kNames) {
     if (e.name != name) continue;
@@ -78,14 +78,22 @@ wchar_t ShiftJisCharacter(unsigned lead, unsigned trail, wchar_t windows) {
   }
   if (lead != 0x81) return windows;
   switch (trail) {
-    case 0x5F: return 0x005C;
-    case 0x60: return 0x301C;
-    case 0x61: return 0x2016;
-    case 0x7C: return 0x2212;
-    case 0x91: return 0x00A2;
-    case 0x92: return 0x00A3;
-    case 0xCA: return 0x00AC;
-    default: return windows;
+    case 0x5F:
+      return 0x005C;
+    case 0x60:
+      return 0x301C;
+    case 0x61:
+      return 0x2016;
+    case 0x7C:
+      return 0x2212;
+    case 0x91:
+      return 0x00A2;
+    case 0x92:
+      return 0x00A3;
+    case 0xCA:
+      return 0x00AC;
+    default:
+      return windows;
   }
 }
 
@@ -96,9 +104,8 @@ bool Cp932Only(unsigned lead) {
 
 bool Decode(UINT code_page, const char* bytes, int size, wchar_t* out, int& count) {
   // The code pages of the ISO-2022 kind and UTF-7 take no flags.
-  const DWORD flags = (code_page >= 50220 && code_page <= 50229) || code_page == 65000
-                          ? 0
-                          : MB_ERR_INVALID_CHARS;
+  const DWORD flags =
+      (code_page >= 50220 && code_page <= 50229) || code_page == 65000 ? 0 : MB_ERR_INVALID_CHARS;
   count = ::MultiByteToWideChar(code_page, flags, bytes, size, out, 4);
   return count > 0;
 }

@@ -25,8 +25,8 @@ std::size_t Entries(const std::string& dir) {
 
 TEST(FilesWin32, NamesOutsideTheAnsiCodePageAndWithBlanks) {
   TempDir dir;
-  for (const char* name : {"\xE4\xBC\x9A\xE8\xAD\xB0.ics", "my documents/t\xC3\xB8y.rtf",
-                           "a b  c.rtf"}) {
+  for (const char* name :
+       {"\xE4\xBC\x9A\xE8\xAD\xB0.ics", "my documents/t\xC3\xB8y.rtf", "a b  c.rtf"}) {
     SCOPED_TRACE(name);
     const std::string path = dir / name;
     fs::create_directories(FsPath(path).parent_path());
@@ -79,9 +79,7 @@ TEST(FilesWin32, FailedSaveLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
-TEST(FilesWin32, WritesDevicesInPlace) {
-  EXPECT_NO_THROW(SaveFileAtomic("NUL", "discarded"));
-}
+TEST(FilesWin32, WritesDevicesInPlace) { EXPECT_NO_THROW(SaveFileAtomic("NUL", "discarded")); }
 
 TEST(FilesWin32, AFileOpenForWritingCannotBeRead) {
   TempDir dir;
