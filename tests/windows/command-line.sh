@@ -33,7 +33,8 @@ same() {  # same DESCRIPTION FILE-A FILE-B
 mkdir -p "$work/my dir"
 name=$'\xE4\xBC\x9A\xE8\xAD\xB0'  # 会議
 cp "$src/examples/meeting.ics" "$work/my dir/$name.ics"
-(cd "$work" && "$linux" "-From:my dir/$name.ics" -To:linux.rtf -Quiet:Yes)
+# The prefix's user has Norway's regional formats (cmake/windows/wine-prefix).
+(cd "$work" && LANG=nb_NO.UTF-8 "$linux" "-From:my dir/$name.ics" -To:linux.rtf -Quiet:Yes)
 
 check "a UTF-16 name behind blanks" 0 "-From:my dir\\$name.ics" "-To:my dir\\$name.rtf" -Quiet:Yes
 same "a UTF-16 name behind blanks" "$work/linux.rtf" "$work/my dir/$name.rtf"

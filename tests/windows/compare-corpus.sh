@@ -9,18 +9,21 @@ linux="$1" exe="$2" src="$3" wine_run="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0 count=0
-# Wine takes its zone from TZ and its user locale from LANG, as the Linux
-# build does (there LC_ALL first, unset here).
+# Wine takes its zone from TZ, as the Linux build does; the prefix's user has
+# Norway's regional formats (cmake/windows/wine-prefix), the Linux build
+# takes them from LANG. Wine reads host file names in the host locale's
+# charset: C.UTF-8, installed everywhere.
 for tz in Europe/Oslo America/New_York; do
 for file in "$src"/tests/data/realworld/*.ics "$src"/tests/data/realworld/*.vcs "$src"/examples/*.ics; do
   name="$(basename "$file")"
   cp "$file" "$work/$name"
   rm -f "$work/$name".*.rtf
   linux_code=0 windows_code=0
-  run=(env -u LC_ALL -u LC_TIME TZ="$tz" LANG=nb_NO.UTF-8)
-  (cd "$work" && "${run[@]}" "$linux" "-From:$name" "-To:$name.linux.rtf" -Quiet:Yes) || linux_code=$?
-  (cd "$work" && "${run[@]}" "$wine_run" "$exe" "-From:$name" "-To:$name.windows.rtf" -Quiet:Yes) ||
-    windows_code=$?
+  run=(env -u LC_ALL -u LC_TIME TZ="$tz")
+  (cd "$work" && "${run[@]}" LANG=nb_NO.UTF-8 "$linux" "-From:$name" "-To:$name.linux.rtf" -Quiet:Yes) ||
+    linux_code=$?
+  (cd "$work" && "${run[@]}" LANG=C.UTF-8 "$wine_run" "$exe" "-From:$name" "-To:$name.windows.rtf" \
+    -Quiet:Yes) || windows_code=$?
   count=$((count + 1))
   name="$name ($tz)"
   if [ "$linux_code" != "$windows_code" ]; then
