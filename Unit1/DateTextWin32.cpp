@@ -84,7 +84,8 @@ TDateFormats DateFormatsFromWindows(std::string_view short_date, std::string_vie
       ++length;
     return std::string(text.substr(0, length));
   };
-  for (int hour = 0; hour < 24; ++hour) formats.DayPeriods.push_back(designator(hour < 12 ? am : pm));
+  for (int hour = 0; hour < 24; ++hour)
+    formats.DayPeriods.push_back(designator(hour < 12 ? am : pm));
   formats.DayPeriods.push_back(designator(pm));  // noon
   return formats;
 }

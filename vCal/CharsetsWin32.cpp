@@ -16,6 +16,7 @@ struct NamedCharset {
   UINT code_page;
   bool single_byte;  // each byte one character
   bool jis_roman;    // Shift_JIS proper: 5C is the yen sign, 7E the overline
+  bool tis620;       // TIS-620: code page 874 without its bytes 80 to A0
 };
 
 namespace {
@@ -44,11 +45,7 @@ UINT CodePageOf(std::string_view name, bool& jis_roman) {
       {"IBM850", 850},        {"CP437", 437},         {"IBM437", 437},
       {"SHIFT_JIS", 932},     {"SHIFT-JIS", 932},     {"SJIS", 932},
       {"MS_KANJI", 932},      {"CSSHIFTJIS", 932},    {"CP932", 932},
-      {"WINDOWS-31J", 932},   {"MS932", 932},         {"EUC-JP", 20932},
-      {"GB2312", 936},        {"GBK", 936},           {"CP936", 936},
-      {"BIG5", 950},          {"CP950", 950},         {"EUC-KR", 949},
-      {"CP949", 949},         {"UTF-7", 65000},       {"TIS-620", 874},
-      {"WINDOWS-874", 874},   {"CP874", 874},
+      {"WINDOWS-31J", 932},   {"MS932", 932},         {"TIS-620", 874},
   };
   for (const Entry& e : kNames) {
     if (e.name != name) continue;
@@ -59,14 +56,32 @@ UINT CodePageOf(std::string_view name, bool& jis_roman) {
   return 0;
 }
 
-// Whether a character that the single-byte code page gives for byte b is one
-// that iconv leaves undefined: the Windows code pages 125x and 874 give the
-// C1 control of the same number for their unassigned bytes, and some code
-// pages give private-use characters.
-bool UndefinedInIconv(UINT code_page, unsigned char b, wchar_t c) {
-  if (c >= 0xE000 && c <= 0xF8FF) return true;
-  const bool windows_page = (code_page >= 1250 && code_page <= 1258) || code_page == 874;
-  return windows_page && b >= 0x80 && b <= 0x9F && c == b;
+// Bytes that a single-byte code page reads otherwise than iconv reads the
+// charset: the character iconv gives, U+FFFD where it defines none.
+struct Override {
+  UINT code_page;
+  unsigned char byte;
+  char32_t c;
+};
+constexpr Override kOverrides[] = {
+    {28597, 0xA1, 0x2018}, {28597, 0xA2, 0x2019}, {28597, 0xA4, 0x20AC}, {28597, 0xA5, 0x20AF},
+    {28597, 0xAA, 0x037A}, {28598, 0xAF, 0x00AF}, {28598, 0xFD, 0x200E}, {28598, 0xFE, 0x200F},
+    {1255, 0xCA, 0xFFFD},  {21866, 0xAE, 0x255D}, {21866, 0xBE, 0x256C},
+};
+
+// The character iconv gives for byte b where the single-byte code page gives
+// c. The Windows code pages 125x give the C1 control of the same number for
+// their unassigned bytes, and some code pages give private-use characters,
+// where iconv defines nothing.
+char32_t AsIconvReads(const NamedCharset& charset, unsigned char b, wchar_t c) {
+  for (const Override& o : kOverrides)
+    if (o.code_page == charset.code_page && o.byte == b) return o.c;
+  if (c >= 0xE000 && c <= 0xF8FF) return 0xFFFD;
+  if (charset.tis620 && b >= 0x80 && b <= 0xA0) return 0xFFFD;
+  const UINT cp = charset.code_page;
+  const bool windows_page = (cp >= 1250 && cp <= 1258) || cp == 874;
+  if (windows_page && b >= 0x80 && b <= 0x9F && c == b) return 0xFFFD;
+  return c;
 }
 
 // Characters where the Shift_JIS table differs from code page 932's.
@@ -78,8 +93,6 @@ wchar_t ShiftJisCharacter(unsigned lead, unsigned trail, wchar_t windows) {
   }
   if (lead != 0x81) return windows;
   switch (trail) {
-    case 0x5F:
-      return 0x005C;
     case 0x60:
       return 0x301C;
     case 0x61:
@@ -131,7 +144,7 @@ NamedCharset* OpenCharset(const std::string& upper_name) {
   const UINT code_page = CodePageOf(upper_name, jis_roman);
   CPINFO info;
   if (code_page == 0 || !::GetCPInfo(code_page, &info)) return nullptr;
-  return new NamedCharset{code_page, info.MaxCharSize == 1, jis_roman};
+  return new NamedCharset{code_page, info.MaxCharSize == 1, jis_roman, upper_name == "TIS-620"};
 }
 
 void CloseCharset(NamedCharset* charset) noexcept { delete charset; }
@@ -147,8 +160,17 @@ void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& 
     if (n > 0) {
       std::wstring wide(static_cast<std::size_t>(n), L'\0');
       ::MultiByteToWideChar(cp, flags, bytes.data(), size, wide.data(), n);
-      AppendWide(wide.data(), n, out);
-      return;
+      // Bytes the code page reads alone where iconv reads none (80, A0, FD
+      // to FF) are left to the reading below.
+      const bool lone_bytes =
+          wide.find_first_of(
+              L"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+              L"\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
+              L"\xA0\xF8F0\xF8F1\xF8F2\xF8F3") != std::wstring::npos;
+      if (!lone_bytes) {
+        AppendWide(wide.data(), n, out);
+        return;
+      }
     }
   }
   std::size_t i = 0;
@@ -161,22 +183,34 @@ void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& 
     }
     int length = 1;
     if (!charset->single_byte && ::IsDBCSLeadByteEx(cp, b)) length = 2;
-    if (cp == 20932 && b == 0x8F) length = 3;  // EUC-JP's three-byte rows
     wchar_t chars[4];
     int count = 0;
     const bool whole = i + static_cast<std::size_t>(length) <= bytes.size();
     if (!whole || !Decode(cp, bytes.data() + i, length, chars, count)) {
-      out.append(kReplacement);
+      // A byte the code page leaves undefined may be one iconv defines.
+      if (charset->single_byte) {
+        classlib::AppendUtf8(AsIconvReads(*charset, b, 0xFFFD), out);
+      } else {
+        out.append(kReplacement);
+      }
       ++i;
       continue;
     }
-    if (charset->single_byte && count == 1 && UndefinedInIconv(cp, b, chars[0])) {
+    if (charset->single_byte && count == 1) {
+      classlib::AppendUtf8(AsIconvReads(*charset, b, chars[0]), out);
+    } else if (length == 1 && b >= 0x80 && count == 1 &&
+               (chars[0] <= 0xA0 || (chars[0] >= 0xE000 && chars[0] <= 0xF8FF))) {
+      // A byte that starts no character in iconv's table (80, A0, FD to FF).
       out.append(kReplacement);
+    } else if (charset->jis_roman && length == 2 && Cp932Only(b)) {
+      out.append(kReplacement);  // then the trail byte is read on its own
+      length = 1;
     } else if (charset->jis_roman) {
       const unsigned lead = length == 2 ? b : 0;
       const unsigned trail = static_cast<unsigned char>(bytes[i + length - 1]);
-      if (Cp932Only(lead) || (count == 1 && chars[0] >= 0xE000 && chars[0] <= 0xF8FF)) {
-        out.append(kReplacement);
+      if (count == 1 && chars[0] >= 0xE000 && chars[0] <= 0xF8FF) {
+        out.append(kReplacement);  // the user-defined rows: the trail is read on its own
+        length = 1;
       } else {
         chars[0] = ShiftJisCharacter(lead, trail, chars[0]);
         AppendWide(chars, count, out);
