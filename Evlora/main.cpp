@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   pointers.push_back(nullptr);
   argc = static_cast<int>(params.size());
   argv = pointers.data();
+  // Messages and the sheet's text are UTF-8, as the console is told.
+  ::SetConsoleOutputCP(CP_UTF8);
 #endif
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
