@@ -23,7 +23,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The code page of a charset name (upper case), 0 for none.
+// The code page of a charset name (upper case), 0 for none: the charsets
+// whose every byte and byte pair reads as iconv reads it, once mended below
+// (tests/data/charsets/iconv.txt).
 UINT CodePageOf(std::string_view name, bool& jis_roman) {
   jis_roman = false;
   struct Entry {
@@ -116,10 +118,7 @@ bool Cp932Only(unsigned lead) {
 }
 
 bool Decode(UINT code_page, const char* bytes, int size, wchar_t* out, int& count) {
-  // The code pages of the ISO-2022 kind and UTF-7 take no flags.
-  const DWORD flags =
-      (code_page >= 50220 && code_page <= 50229) || code_page == 65000 ? 0 : MB_ERR_INVALID_CHARS;
-  count = ::MultiByteToWideChar(code_page, flags, bytes, size, out, 4);
+  count = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes, size, out, 4);
   return count > 0;
 }
 
@@ -155,11 +154,10 @@ void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& 
     // The whole text in one call when it is valid; else character by
     // character below.
     const int size = static_cast<int>(bytes.size());
-    const DWORD flags = (cp >= 50220 && cp <= 50229) || cp == 65000 ? 0 : MB_ERR_INVALID_CHARS;
-    const int n = ::MultiByteToWideChar(cp, flags, bytes.data(), size, nullptr, 0);
+    const int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
     if (n > 0) {
       std::wstring wide(static_cast<std::size_t>(n), L'\0');
-      ::MultiByteToWideChar(cp, flags, bytes.data(), size, wide.data(), n);
+      ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), n);
       // Bytes the code page reads alone where iconv reads none (80, A0, FD
       // to FF) are left to the reading below.
       const bool lone_bytes =
@@ -176,7 +174,7 @@ void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& 
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80 && !charset->jis_roman && cp != 65000) {
+    if (b < 0x80 && !charset->jis_roman) {
       out += static_cast<char>(b);
       ++i;
       continue;
