@@ -1,14 +1,38 @@
 // evlora: converts the first event of a vCalendar file into an RTF event
 // sheet and shows it; see the usage text (evlora --help).
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Evlora/Version.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
 #include "gui/Forms.h"
 
+#ifdef _WIN32
+#include "classlib/WideText.h"
+#include "gui/CommandLine.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The command line as Windows holds it, in UTF-16, split by its own rules:
+  // the C runtime's argv is in the ANSI code page and knows backslash escapes.
+  std::vector<std::string> params =
+      gui::SplitWindowsCommandLine(classlib::Narrow(::GetCommandLineW()));
+  std::vector<char*> pointers;
+  for (std::string& param : params) pointers.push_back(param.data());
+  pointers.push_back(nullptr);
+  argc = static_cast<int>(params.size());
+  argv = pointers.data();
+  // Messages and the sheet's text are UTF-8, as the console is told.
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
     return evlora::kExitOk;

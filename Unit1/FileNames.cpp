@@ -33,7 +33,9 @@ bool IsValidFilenamePosix(std::string_view file_name,
 
 bool IsValidOutputName(const std::string& file_name) {
 #ifdef _WIN32
-  return IsValidFilenameWindows(file_name, classlib::DirectoryExists);
+  // A bare name ("out.rtf") names a file in the current folder, as on Linux.
+  const bool bare = file_name.find_first_of("\\:") == std::string::npos;
+  return IsValidFilenameWindows(bare ? ".\\" + file_name : file_name, classlib::DirectoryExists);
 #else
   return IsValidFilenamePosix(file_name, classlib::DirectoryExists);
 #endif

@@ -230,6 +230,18 @@ if q:
 else:
     row("quiet conversion / empty process", "<= 1.5", "no evlora executable", met="not measured")
 
+# --- the converter on Windows, under Wine ------------------------------------------
+w = processes("wine.json")
+if w:
+    compare("empty Windows program under Wine, ms", w, ms, ("empty_wine",))
+    for name, what in (("floating_wine", "evlora.exe under Wine, floating times"),
+                       ("windows_wine", "  times in a Windows zone")):
+        ms_wall = ms(statistics.median(w.table[name]["wall"]))
+        compare("%s / empty (%.0f ms)" % (what, ms_wall), w, ratio, (name, "empty_wine"),
+                at_most(1.5))
+else:
+    row("evlora.exe under Wine / empty Windows program", "<= 1.5", "not run", met="not measured")
+
 # --- for reference ---------------------------------------------------------------
 for name, what, file in (("splitter50", "splitter", "cal50.ics"),
                          ("line50", "reader, 50 MB single line,", "line50.txt")):

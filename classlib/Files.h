@@ -15,6 +15,11 @@ std::string ExpandFileName(const std::string& file_name);
 // std::filesystem::path::lexically_normal gives it for a POSIX path.
 std::string LexicallyNormal(std::string_view path);
 
+// Opens a file's descriptor for TFileStream: for reading only, or created
+// (truncated) for reading and writing; -1 with errno set on failure. Not
+// inherited by child processes.
+int OpenFileDescriptor(const std::string& path, bool create) noexcept;
+
 // True when the path names an existing entry that is not a directory
 // (symbolic links followed).
 bool FileExists(const std::string& path) noexcept;

@@ -73,10 +73,7 @@ void TMemoryStream::SetSize(std::int64_t size) {
 TFileStream::TFileStream(const std::string& file_name, TFileMode mode) : file_name_(file_name) {
   // Linux has no share-deny modes: a file opened for reading may still be
   // opened by others.
-  const int flags = mode == fmOpenRead ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
-  do {
-    fd_ = ::open(file_name.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenFileDescriptor(file_name, mode != fmOpenRead);
   if (fd_ >= 0 && mode != fmCreate) {
     struct stat st;
     if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -178,14 +178,6 @@ TDateFormats DateFormatsFor(std::string_view locale_name) {
   return CFormats();
 }
 
-TDateFormats LocaleDateFormats() {
-  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return DateFormatsFor(value);
-  }
-  return CFormats();
-}
-
 std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats) {
   const classlib::DateTimeParts parts = classlib::DecodeDateTime(value);
   if (!parts.valid) return "";

@@ -58,4 +58,9 @@ std::string_view WindowsZoneToIana(std::string_view windows_id) {
   return row ? Text(row->iana) : std::string_view();
 }
 
+std::string_view IanaToWindowsZone(std::string_view iana_id) {
+  const ZoneRow* row = Find(kIanaZones, &ZoneRow::iana, iana_id);
+  return row ? Text(row->windows) : std::string_view();
+}
+
 }  // namespace evlora

@@ -35,4 +35,9 @@ std::vector<std::string_view> KnownLocales();
 // Time" -> "Europe/Berlin"); empty when the name is not a Windows zone ID.
 std::string_view WindowsZoneToIana(std::string_view windows_id);
 
+// The Windows zone ID that CLDR maps an IANA zone (or alias) to
+// ("Europe/Oslo" -> "W. Europe Standard Time"); empty for a name it does not
+// map.
+std::string_view IanaToWindowsZone(std::string_view iana_id);
+
 }  // namespace evlora

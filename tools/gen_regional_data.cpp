@@ -276,8 +276,9 @@ int main(int argc, char** argv) {
   }
 
   // Windows zone IDs, each with the IANA zone CLDR maps it to for the world
-  // ("001"); the IDs are gathered from the zones that map to them.
-  std::map<std::string, std::string> windows;
+  // ("001"); the IDs are gathered from the zones that map to them. And each
+  // IANA zone (aliases too) with the Windows zone CLDR maps it to.
+  std::map<std::string, std::string> windows, iana_to_windows;
   UEnumeration* zones = ucal_openTimeZones(&status);
   Check(status, "ucal_openTimeZones");
   int32_t length = 0;
@@ -288,11 +289,15 @@ int main(int argc, char** argv) {
     const int32_t m = ucal_getTimeZoneIDForWindowsID(win, n, nullptr, iana, 128, &status);
     Check(status, "Windows zone mapping");
     if (m > 0) windows.emplace(Utf8(win, n), Utf8(iana, m));
+    iana_to_windows.emplace(Utf8(zone, length), Utf8(win, n));
   }
   uenum_close(zones);
   if (windows.size() < 100) Fail("too few Windows zones");
   std::vector<std::pair<int, int>> zone_rows;
   for (const auto& [win, iana] : windows) zone_rows.emplace_back(blob.Add(win), blob.Add(iana));
+  std::vector<std::pair<int, int>> iana_rows;
+  for (const auto& [iana, win] : iana_to_windows)
+    iana_rows.emplace_back(blob.Add(iana), blob.Add(win));
 
   std::ofstream out(argv[1], std::ios::binary);
   out << "// Generated at build time from ICU " U_ICU_VERSION " by tools/gen_regional_data.cpp.\n";
@@ -308,6 +313,9 @@ int main(int argc, char** argv) {
   WriteSets(out, "kMonths", month_sets);
   out << "constexpr ZoneRow kWindowsZones[] = {\n";
   for (const auto& [win, iana] : zone_rows) out << "    {" << win << ", " << iana << "},\n";
+  out << "};\n";
+  out << "constexpr ZoneRow kIanaZones[] = {\n";
+  for (const auto& [iana, win] : iana_rows) out << "    {" << win << ", " << iana << "},\n";
   out << "};\n";
   if (!out) Fail(std::string("cannot write ") + argv[1]);
   return 0;

@@ -1,9 +1,6 @@
-// Text in other encodings than UTF-8: Windows-1252 files, declared charsets
-// and UTF-16 files. Latin-1, Windows-1252 and ASCII are converted here, the
-// rest with the C library's iconv.
-#include <iconv.h>
-
-#include <cerrno>
+// Text in other encodings than UTF-8: Windows-1252 files and declared
+// charsets. Latin-1, Windows-1252 and ASCII are converted here, the rest by
+// the system's converter (CharsetsIconv.cpp, CharsetsWin32.cpp).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,38 +11,6 @@
 
 namespace vcal {
 namespace {
-
-// Converts bytes with an open descriptor, appending UTF-8 to out. A sequence
-// the charset does not define, or one cut off at the end, is passed to
-// on_bad(bytes_left, out), which appends a replacement and returns how many
-// bytes it stands for.
-template <class OnBad>
-void Convert(iconv_t cd, std::string_view bytes, std::string& out, OnBad&& on_bad) {
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);  // initial shift state
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t in_left = bytes.size();
-  char buffer[1024];
-  while (in_left > 0) {
-    char* dst = buffer;
-    std::size_t dst_left = sizeof buffer;
-    const std::size_t r = ::iconv(cd, &in, &in_left, &dst, &dst_left);
-    out.append(buffer, static_cast<std::size_t>(dst - buffer));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      const std::size_t used = on_bad(std::string_view(in, in_left), out);
-      in += used;
-      in_left -= used;
-    }
-  }
-  char* dst = buffer;
-  std::size_t dst_left = sizeof buffer;
-  ::iconv(cd, nullptr, nullptr, &dst, &dst_left);  // a stateful charset's closing bytes
-  out.append(buffer, static_cast<std::size_t>(dst - buffer));
-}
-
-std::size_t Replace(std::string_view, std::string& out) {
-  out.append("\xEF\xBF\xBD");  // U+FFFD
-  return 1;
-}
 
 // The single-byte charsets converted here without loading an iconv module:
 // bytes 00 to 7F are ASCII in each.
@@ -113,9 +78,7 @@ void SingleByteToUtf8(SingleByte charset, std::string_view bytes, std::string& o
 
 }  // namespace
 
-Charsets::~Charsets() {
-  if (named_ != kNone) ::iconv_close(named_);
-}
+Charsets::~Charsets() { CloseCharset(named_); }
 
 bool Charsets::ToUtf8(std::string_view bytes, std::string_view charset, std::string& out) {
   std::string name(charset);
@@ -131,12 +94,12 @@ bool Charsets::ToUtf8(std::string_view bytes, std::string_view charset, std::str
     return true;
   }
   if (name != name_) {  // files use one or two charsets: keep the last one open
-    if (named_ != kNone) ::iconv_close(named_);
-    named_ = ::iconv_open("UTF-8", name.c_str());
+    CloseCharset(named_);
+    named_ = OpenCharset(name);
     name_ = std::move(name);
   }
-  if (named_ == kNone) return false;
-  Convert(named_, bytes, out, Replace);
+  if (!named_) return false;
+  ConvertCharset(named_, bytes, out);
   return true;
 }
 
@@ -144,16 +107,6 @@ void Charsets::Cp1252ToUtf8(std::string_view bytes, std::string& out) {
   // 81, 8D, 8F, 90 and 9D are unassigned: they stand for the C1 controls of
   // the same number, so every byte becomes a character.
   SingleByteToUtf8(SingleByte::Cp1252, bytes, out, true);
-}
-
-void Utf16ToUtf8(std::string_view bytes, bool big_endian, std::string& out) {
-  const iconv_t cd = ::iconv_open("UTF-8", big_endian ? "UTF-16BE" : "UTF-16LE");
-  if (cd == Charsets::kNone) return;
-  Convert(cd, bytes, out, [](std::string_view rest, std::string& o) {
-    o.append("\xEF\xBF\xBD");  // a lone surrogate or a cut-off last unit
-    return rest.size() >= 2 ? std::size_t{2} : rest.size();
-  });
-  ::iconv_close(cd);
 }
 
 }  // namespace vcal

@@ -1,8 +1,6 @@
 // Allocation-free forms of the codecs for the reader's and writer's hot paths.
 #pragma once
 
-#include <iconv.h>
-
 #include <string>
 #include <string_view>
 
@@ -37,21 +35,28 @@ TIntegerText SplitIntegerText(std::string_view text) noexcept;
 // other character.
 int DigitValue(char c, bool hex) noexcept;
 
+// A converter of one named charset that the system provides (iconv, or a
+// Windows code page); see CharsetsIconv.cpp and CharsetsWin32.cpp.
+struct NamedCharset;
+// The converter of a charset named in upper case; nullptr for one the
+// system does not know.
+NamedCharset* OpenCharset(const std::string& upper_name);
+void CloseCharset(NamedCharset* charset) noexcept;
+// Appends bytes in the charset as UTF-8; a sequence the charset does not
+// define, or one cut off at the end, becomes U+FFFD.
+void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& out);
+
 // Converts text in other charsets to UTF-8: Latin-1, Windows-1252 and ASCII
-// itself, any other charset with iconv, keeping the converter it opened
-// last until it is destroyed. Not shared between threads.
+// itself, any other charset with the system's converter, keeping the one it
+// opened last until it is destroyed. Not shared between threads.
 class Charsets {
  public:
-  // iconv_open's own value for "no converter".
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
-
   Charsets() = default;
   ~Charsets();
   Charsets(const Charsets&) = delete;
   Charsets& operator=(const Charsets&) = delete;
 
-  // Appends bytes in the named charset (any name iconv knows, in any case)
+  // Appends bytes in the named charset (any name the system knows, in any case)
   // as UTF-8; a sequence the charset does not define becomes U+FFFD. False,
   // with nothing appended, for an unknown charset, or for "UTF-8" text that
   // is not valid UTF-8.
@@ -62,7 +67,7 @@ class Charsets {
 
  private:
   std::string name_;
-  iconv_t named_ = kNone;
+  NamedCharset* named_ = nullptr;
 };
 
 // Appends UTF-16 bytes (without their byte-order mark) as UTF-8; a lone

@@ -92,22 +92,20 @@ TEST(ErrorReport, AppendsAPeriodAfterACharacterAboveThePeriod) {
 // A C stream whose bytes the test reads back.
 class MemoryFile {
  public:
-  MemoryFile() : file_(::open_memstream(&data_, &size_)) {}
-  ~MemoryFile() {
-    std::fclose(file_);
-    std::free(data_);
-  }
+  MemoryFile() : file_(std::tmpfile()) {}
+  ~MemoryFile() { std::fclose(file_); }
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
   std::FILE* get() const { return file_; }
   std::string str() {
     std::fflush(file_);
-    return std::string(data_, size_);
+    std::string bytes(static_cast<std::size_t>(std::ftell(file_)), '\0');
+    std::rewind(file_);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file_));
+    return bytes;
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
   std::FILE* file_;
 };
 

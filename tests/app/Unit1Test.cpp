@@ -237,6 +237,11 @@ TEST_F(EventSheet, EmptyFieldsAndNoCreditEndAfterTheEndDate) {
                         }));
 }
 
+// The reader's zone is TZ here; on Windows it is the system's, which a
+// running process does not change: there the same cases are met by the
+// corpus of real files, converted in two zones and compared with the Linux
+// build's bytes (tests/windows/compare-corpus.sh).
+#ifndef _WIN32
 // Start and end of the first event of a calendar text, as the sheet shows
 // them in the reader's zone `tz`.
 std::string StartAndEnd(const std::string& text, const char* tz) {
@@ -322,6 +327,7 @@ TEST(EventSheetTimes, EndWithoutDTEndIsTheOneICalendarDefines) {
     EXPECT_EQ(StartAndEnd(text, c.tz), c.shown);
   }
 }
+#endif  // _WIN32
 
 TEST(UsageLines, AreTheWindowsSeventeenLines) {
   EXPECT_EQ(UsageLines(),

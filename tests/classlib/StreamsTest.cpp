@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "classlib/Exceptions.h"
+#include "classlib/Files.h"
 
 using namespace classlib;
 
@@ -36,11 +37,12 @@ TEST(MemoryStream, WriteOwnedTakesOverOrAppends) {
 TEST(FileStream, OpenErrorsNameTheAbsolutePathAndReason) {
   TempDir dir;
   const std::string missing = dir / "missing.ics";
-  EXPECT_THROW_MSG(TFileStream(missing, fmOpenRead), EFOpenError,
-                   "Cannot open file \"" + missing + "\". No such file or directory");
   EXPECT_THROW_MSG(
-      TFileStream(dir / "no/such/dir.ics", fmCreate), EFCreateError,
-      "Cannot create file \"" + dir.path() + "/no/such/dir.ics\". No such file or directory");
+      TFileStream(missing, fmOpenRead), EFOpenError,
+      "Cannot open file \"" + ExpandFileName(missing) + "\". No such file or directory");
+  EXPECT_THROW_MSG(TFileStream(dir / "no/such/dir.ics", fmCreate), EFCreateError,
+                   "Cannot create file \"" + ExpandFileName(dir / "no/such/dir.ics") +
+                       "\". No such file or directory");
   EXPECT_THROW((void)TFileStream(dir.path(), fmOpenRead), EFOpenError);  // a directory is no file
 }
 

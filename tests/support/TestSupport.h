@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 // Expects `statement` to throw `type` whose what() is exactly `message`.
@@ -26,7 +27,14 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   [[nodiscard]] const std::string& path() const { return path_; }
-  [[nodiscard]] std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // A path in the folder, with the system's own separator.
+  [[nodiscard]] std::string operator/(const std::string& name) const {
+#ifdef _WIN32
+    return path_ + "\\" + name;
+#else
+    return path_ + "/" + name;
+#endif
+  }
 
  private:
   std::string path_;
@@ -37,6 +45,9 @@ std::string TestData(const std::string& name);
 // The path of a sample calendar in examples/ (meeting.ics is the worked
 // example: one event with a Windows time zone).
 std::string ExampleFile(const std::string& name);
+
+// A UTF-8 path as the file system library takes it on every system.
+std::filesystem::path FsPath(const std::string& utf8);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

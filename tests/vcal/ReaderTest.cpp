@@ -4,6 +4,7 @@
 
 #include "CalendarText.h"
 #include "TestSupport.h"
+#include "classlib/Files.h"
 #include "vCal/vCal.h"
 
 using namespace vcal;
@@ -47,8 +48,9 @@ TEST(Reader, FileErrors) {
   TvCalendar cal(nullptr);
   cal.vEvents().Add();
   const std::string missing = TestData("no-such-file.ics");
-  EXPECT_THROW_MSG(cal.LoadFromFile(missing), classlib::EFOpenError,
-                   "Cannot open file \"" + missing + "\". No such file or directory");
+  EXPECT_THROW_MSG(
+      cal.LoadFromFile(missing), classlib::EFOpenError,
+      "Cannot open file \"" + classlib::ExpandFileName(missing) + "\". No such file or directory");
   EXPECT_EQ(cal.vEvents().Count(), 0);  // cleared before the open failed
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "TestSupport.h"
+#include "classlib/Files.h"
 #include "vCal/vCal.h"
 
 using namespace vcal;
@@ -242,9 +243,9 @@ TEST(Writer, SaveToFileReplacesOnlyWhenWritten) {
   WriteFile(dir / "cal.vcs", "old");
   cal.SaveToFile(dir / "cal.vcs");
   EXPECT_EQ(ReadFile(dir / "cal.vcs"), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
-  EXPECT_THROW_MSG(
-      cal.SaveToFile(dir / "none/cal.vcs"), classlib::EFCreateError,
-      "Cannot create file \"" + dir.path() + "/none/cal.vcs\". No such file or directory");
+  EXPECT_THROW_MSG(cal.SaveToFile(dir / "none/cal.vcs"), classlib::EFCreateError,
+                   "Cannot create file \"" + classlib::ExpandFileName(dir / "none/cal.vcs") +
+                       "\". No such file or directory");
 }
 
 namespace {
