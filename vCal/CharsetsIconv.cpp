@@ -52,6 +52,12 @@ struct NamedCharset {
 };
 
 NamedCharset* OpenCharset(const std::string& upper_name) {
+  // glibc's converter of UHC (also named CP949, MSCP949, OSF100203B5) reads
+  // past its input on some byte pairs (A2 E8) and crashes: a charset it
+  // cannot read safely counts as unknown.
+  const std::string_view base = std::string_view(upper_name).substr(0, upper_name.find('/'));
+  for (const std::string_view unsafe : {"UHC", "CP949", "MSCP949", "OSF100203B5"})
+    if (base == unsafe) return nullptr;
   const iconv_t cd = ::iconv_open("UTF-8", upper_name.c_str());
   return cd == kNone ? nullptr : new NamedCharset{cd};
 }

@@ -258,3 +258,15 @@ TEST(TZID, ComparedUnquotedAndUnescaped) {
   EXPECT_FALSE(SameTZID("Europe/Oslo", "europe/oslo"));
   EXPECT_FALSE(SameTZID("Zone A", "Zone B"));
 }
+
+// A charset the system cannot read safely counts as unknown: glibc's UHC
+// (CP949) converter crashes on A2 E8.
+TEST(Charsets, UnsafeConvertersAreUnknown) {
+  for (const char* name : {"CP949", "uhc", "MSCP949", "cp949//TRANSLIT"}) {
+    SCOPED_TRACE(name);
+    Charsets charsets;
+    std::string out;
+    EXPECT_FALSE(charsets.ToUtf8("\xA2\xE8", name, out));
+    EXPECT_EQ(out, "");
+  }
+}
