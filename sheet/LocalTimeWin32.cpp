@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "classlib/WideText.h"
 #include "sheet/LocalTime.h"
 #include "sheet/RegionalData.h"
 #include "sheet/ZoneRules.h"
-#include "classlib/WideText.h"
 #include "vCal/vCal.h"
 
 namespace evlora {

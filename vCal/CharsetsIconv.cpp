@@ -11,6 +11,8 @@
 namespace vcal {
 namespace {
 
+// iconv_open's own value for "no converter".
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
 
 // Converts bytes with an open descriptor, appending UTF-8 to out. A sequence
