@@ -1,0 +1,303 @@
+#include "vCal/PropertyLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "classlib/StringList.h"
+#include "classlib/Utf8.h"
+
+namespace vcal::reader {
+namespace {
+
+using namespace std::string_view_literals;
+
+char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Reads one parameter ("name=value", or a bare value) into p.
+void ReadParam(std::string_view param, Params& p) noexcept {
+  param = classlib::Trim(param);
+  const std::size_t eq = param.find('=');
+  const std::string_view name = param.substr(0, eq);
+  const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
+  if ((eq == std::string_view::npos || EqualsIgnoringCase(name, "ENCODING")) &&
+      EqualsIgnoringCase(value, "QUOTED-PRINTABLE"))
+    p.quoted_printable = true;
+  if (eq == std::string_view::npos) return;
+  if (EqualsIgnoringCase(name, "CHARSET")) p.charset = classlib::Trim(value);
+  if (EqualsIgnoringCase(name, "TZID")) {
+    p.tzid = value;
+    if (p.tzid.size() >= 2 && p.tzid.front() == '"' && p.tzid.back() == '"')
+      p.tzid = p.tzid.substr(1, p.tzid.size() - 2);
+  }
+}
+
+// Where a line's name ends (its first ':', ';' or '"') and where its first
+// '=' stands, npos for either when there is none: one look at the line, 16
+// bytes at a time where SSE2 is there.
+struct Marks {
+  std::size_t name_end = std::string_view::npos;
+  std::size_t first_eq = std::string_view::npos;
+};
+
+bool IsSpecial(char c) noexcept { return c == ':' || c == ';' || c == '"'; }
+
+#if defined(__SSE2__)
+// The bytes of a block that end a name or a parameter, or start quoted text.
+int SpecialMask(__m128i b) noexcept {
+  return _mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(':')), _mm_cmpeq_epi8(b, _mm_set1_epi8(';'))),
+      _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+}
+
+// The first ':', ';' or '"' at or after i; the size of the line when none.
+std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    if (const int mask = SpecialMask(b))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+  while (i < line.size() && !IsSpecial(line[i])) ++i;
+  return i;
+}
+
+Marks MarksOf(std::string_view line) noexcept {
+  Marks m;
+  const auto look = [&m](const char* block, std::size_t at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    if (m.name_end == std::string_view::npos) {
+      if (const int mask = SpecialMask(b))
+        m.name_end = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    if (m.first_eq == std::string_view::npos) {
+      if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('='))))
+        m.first_eq = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    return m.first_eq != std::string_view::npos && m.name_end != std::string_view::npos;
+  };
+  const std::size_t n = line.size();
+  if (n < 16) {  // one block, padded with bytes that mark nothing
+    char block[16] = {};
+    if (n > 0) std::memcpy(block, line.data(), n);
+    look(block, 0);
+    return m;
+  }
+  // The last block may overlap the one before: its marks there were not found.
+  for (std::size_t i = 0;; i += 16) {
+    const std::size_t at = std::min(i, n - 16);
+    if (look(line.data() + at, at) || at == n - 16) return m;
+  }
+}
+#else
+std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
+  while (i < line.size() && !IsSpecial(line[i])) ++i;
+  return i;
+}
+
+Marks MarksOf(std::string_view line) noexcept {
+  return {line.find_first_of(":;\""), line.find('=')};
+}
+#endif
+
+// The parameters of a line: most lines have none, and where the name ends
+// tells where the value starts.
+Params ParamsOf(std::string_view line, const Marks& marks) noexcept {
+  if (marks.name_end == std::string_view::npos) return {};
+  if (line[marks.name_end] == ':') {
+    Params p;
+    p.value = marks.name_end + 1;
+    return p;
+  }
+  return ParseParams(line);
+}
+
+// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
+// without one, decoding them gives the text unchanged. eq: the first '='.
+bool HasEscape(std::string_view text, std::size_t eq) noexcept {
+  for (; eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
+  }
+  return false;
+}
+
+// Trim, for the usual value that has nothing to trim at a glance.
+std::string_view Trimmed(std::string_view text) noexcept {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
+                                                                       : classlib::Trim(text);
+}
+
+}  // namespace
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+Params ParseParams(std::string_view line) noexcept {
+  Params p;
+  std::size_t start = std::string_view::npos;  // the parameter being read
+  for (std::size_t i = FindSpecial(line, 0); i < line.size(); i = FindSpecial(line, i + 1)) {
+    const char c = line[i];
+    if (c == '"') {  // quoted text runs to the next quote; unclosed, to the end
+      i = line.find('"', i + 1);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
+    if (start != std::string_view::npos) ReadParam(line.substr(start, i - start), p);
+    if (c == ':') {
+      p.value = i + 1;
+      return p;
+    }
+    start = i + 1;
+  }
+  return p;
+}
+
+Key EventKeyOf(std::string_view w) noexcept {
+  if (w.empty()) return Key::None;
+  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
+  switch (w.front()) {
+    case 'C':
+      return is("CLASS"sv) ? Key::Class : is("CATEGORIES"sv) ? Key::Categories : Key::None;
+    case 'D':
+      return is("DTSTART"sv)       ? Key::DTStart
+             : is("DTEND"sv)       ? Key::DTEnd
+             : is("DESCRIPTION"sv) ? Key::Description
+             : is("DURATION"sv)    ? Key::Duration
+                                   : Key::None;
+    case 'L':
+      return is("LOCATION"sv) ? Key::Location : Key::None;
+    case 'P':
+      return is("PRIORITY"sv) ? Key::Priority : Key::None;
+    case 'R':
+      return is("RESOURCES"sv) ? Key::Resources : is("RRULE"sv) ? Key::RRule : Key::None;
+    case 'S':
+      return is("STATUS"sv) ? Key::Status : is("SUMMARY"sv) ? Key::Summary : Key::None;
+    case 'T':
+      return is("TRANSP"sv) ? Key::Transp : Key::None;
+    case 'U':
+      return is("URL"sv) ? Key::Url : is("UID"sv) ? Key::Uid : Key::None;
+    default:
+      return Key::None;
+  }
+}
+
+ZoneKey ZoneKeyOf(std::string_view w) noexcept {
+  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
+  if (w.starts_with("TZ"sv)) {
+    return is("TZID"sv)           ? ZoneKey::TzId
+           : is("TZURL"sv)        ? ZoneKey::TzUrl
+           : is("TZOFFSETFROM"sv) ? ZoneKey::OffsetFrom
+           : is("TZOFFSETTO"sv)   ? ZoneKey::OffsetTo
+           : is("TZNAME"sv)       ? ZoneKey::TzName
+                                  : ZoneKey::None;
+  }
+  return is("DTSTART"sv) ? ZoneKey::DTStart : is("RRULE"sv) ? ZoneKey::RRule : ZoneKey::None;
+}
+
+Block ReadBlock(std::string_view text, std::string& buffer) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || (text[first] != 'B' && text[first] != 'E')) return {};
+  if (text.find(' ') != std::string_view::npos) {
+    buffer.clear();
+    for (const char c : text)
+      if (c != ' ') buffer += c;
+    text = buffer;
+  }
+  if (text.starts_with("BEGIN:"sv)) return {Block::Kind::Begin, text.substr(6)};
+  if (text.starts_with("END:"sv)) return {Block::Kind::End, text.substr(4)};
+  return {};
+}
+
+bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
+  const Marks marks = MarksOf(raw);
+  out.params = ParamsOf(raw, marks);
+  out.soft_break = false;
+  const Params& p = out.params;
+  const bool declared =
+      p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
+  if (!(declared ? DecodeDeclared(raw, valid, out)
+                 : DecodeUndeclared(raw, valid, marks.first_eq, out)))
+    return false;
+  // The value, from the colon the parameters ended at when the line is used
+  // as it stands.
+  out.value = out.text.data() != raw.data()       ? ValueView(out.text)
+              : p.value == std::string_view::npos ? std::string_view{}
+                                                  : Trimmed(out.text.substr(p.value));
+  return true;
+}
+
+bool LineDecoder::IsText(std::string_view raw, bool valid) const {
+  if (cp1252_ || valid) return true;
+  const Params p = ParamsOf(raw, MarksOf(raw));
+  const bool declared =
+      p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
+  return classlib::IsValidUtf8(declared ? raw.substr(0, p.value) : raw);
+}
+
+bool LineDecoder::DecodeDeclared(std::string_view raw, bool valid, PropertyText& out) {
+  Params& p = out.params;
+  std::string_view value = raw.substr(p.value);
+  if (p.quoted_printable) {
+    if (value.ends_with('=')) value.remove_suffix(1);  // a soft break with nothing after it
+    DecodeQuotedPrintableInto(value, bytes_);
+    value = bytes_;
+  }
+  decoded_.clear();
+  if (!AppendFileText(raw.substr(0, p.value), valid, decoded_)) return false;
+  if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_)) {
+    if (classlib::IsValidUtf8(value)) {
+      decoded_.append(value);
+    } else {
+      charsets_.Cp1252ToUtf8(value, decoded_);
+    }
+  }
+  if (cp1252_ && !p.tzid.empty()) p.tzid = ParseParams(decoded_).tzid;  // as UTF-8
+  // A NUL ends a text, so one decoded from "=00" would cut whatever holds
+  // the value short when it is written: it is left out.
+  std::erase(decoded_, '\0');
+  out.text = decoded_;
+  return true;
+}
+
+bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, std::size_t first_eq,
+                                   PropertyText& out) {
+  std::string_view text = raw;
+  if (cp1252_) {
+    converted_.clear();
+    charsets_.Cp1252ToUtf8(raw, converted_);
+    text = converted_;
+    if (!out.params.tzid.empty()) out.params.tzid = ParseParams(text).tzid;  // as UTF-8
+    first_eq = text.find('=');
+  } else if (!valid && !classlib::IsValidUtf8(raw)) {
+    return false;
+  }
+  out.soft_break = text.ends_with('=');
+  if (HasEscape(text, first_eq)) {
+    DecodeQPInto(text, decoded_);
+    text = decoded_;
+  }
+  out.text = text;
+  return true;
+}
+
+bool LineDecoder::AppendFileText(std::string_view bytes, bool valid, std::string& out) {
+  if (cp1252_) {
+    charsets_.Cp1252ToUtf8(bytes, out);
+  } else if (valid || classlib::IsValidUtf8(bytes)) {
+    out.append(bytes);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vcal::reader

@@ -1,0 +1,136 @@
+// Property lines as the reader takes them apart: the parameters, the
+// keyword a line starts with, a line that begins or ends a block, and the
+// working text of a line decoded into UTF-8 from its encoding and charset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vCal/CodecsInternal.h"
+
+namespace vcal::reader {
+
+// Whether two texts are equal with ASCII letters compared without case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept;
+
+// What the parameters of a property line declare about its value.
+struct Params {
+  std::size_t value = std::string_view::npos;  // where the value starts; npos without a colon
+  bool quoted_printable = false;
+  std::string_view charset;
+  std::string_view tzid;  // without its quotes
+};
+
+// Parameters stand between the name and the value's colon (the first one
+// outside double quotes), separated by ";". Those read: ENCODING=QUOTED-
+// PRINTABLE, or the bare QUOTED-PRINTABLE of vCalendar 1.0; CHARSET=name;
+// TZID=zone, quoted or not.
+Params ParseParams(std::string_view line) noexcept;
+
+// The event properties a line can set, in the order a line is tested for
+// them: a step that replaces the working text is followed only by the
+// steps after it.
+enum class Key : std::uint8_t {
+  None,
+  DTStart,
+  DTEnd,
+  Duration,
+  Status,
+  Priority,
+  Summary,
+  Transp,
+  Description,
+  Url,
+  Uid,
+  Location,
+  Class,
+  Categories,
+  Resources,
+  RRule
+};
+
+// The event property the text starts with. No keyword starts another, so a
+// text starts with keyword k exactly when EventKeyOf gives k's key.
+Key EventKeyOf(std::string_view text) noexcept;
+
+// The properties of a time-zone block, told apart in the same way.
+enum class ZoneKey : std::uint8_t {
+  None,
+  TzId,
+  TzUrl,
+  DTStart,
+  OffsetFrom,
+  OffsetTo,
+  RRule,
+  TzName
+};
+ZoneKey ZoneKeyOf(std::string_view text) noexcept;
+
+// A line that begins or ends a block, read with its spaces left out:
+// "BEGIN:" or "END:" and the block's name after it.
+struct Block {
+  enum class Kind : std::uint8_t { None, Begin, End };
+  Kind kind = Kind::None;
+  std::string_view name;  // the rest of the line without spaces
+
+  [[nodiscard]] bool Begins(std::string_view block) const noexcept {
+    return kind == Kind::Begin && name.starts_with(block);
+  }
+  [[nodiscard]] bool Ends(std::string_view block) const noexcept {
+    return kind == Kind::End && name.starts_with(block);
+  }
+};
+// The block line text is, with its name in buffer when the line has spaces.
+Block ReadBlock(std::string_view text, std::string& buffer);
+// ReadBlock, for the usual line that a glance at its first byte tells apart.
+inline Block BlockOf(std::string_view text, std::string& buffer) {
+  // Only a B or an E can start a block line once the spaces are left out.
+  if (text.empty() || (text.front() != 'B' && text.front() != 'E' && text.front() != ' '))
+    return {};
+  return ReadBlock(text, buffer);
+}
+
+// A property line made ready to apply.
+struct PropertyText {
+  std::string_view text;    // the working text: the line in UTF-8, escapes decoded
+  std::string_view value;   // ValueView(text)
+  Params params;            // with the zone's name in UTF-8
+  bool soft_break = false;  // an undeclared line that ends in "="
+};
+
+// Turns the raw lines of a text into working text: the text's own encoding
+// (UTF-8, or Windows-1252 when the text is read again as such), the three
+// escapes of an undeclared line, and a value's declared quoted-printable
+// encoding and charset.
+class LineDecoder {
+ public:
+  explicit LineDecoder(bool cp1252) : cp1252_(cp1252) {}
+
+  // Decodes raw into out, which stays valid until the next call. valid tells
+  // that the text is known to be valid UTF-8 up to the end of raw. False,
+  // with out left alone, when the text is read as UTF-8 and the line is not
+  // valid UTF-8.
+  bool Decode(std::string_view raw, bool valid, PropertyText& out);
+  // What Decode would return, without decoding.
+  [[nodiscard]] bool IsText(std::string_view raw, bool valid) const;
+
+ private:
+  // A value that declares its encoding or charset: decoded in full, then
+  // read in its charset.
+  bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
+  // Any other line: the text's own encoding, and the three escapes; first_eq
+  // is where raw's first '=' stands.
+  bool DecodeUndeclared(std::string_view raw, bool valid, std::size_t first_eq, PropertyText& out);
+  // Appends text in the text's own encoding to out as UTF-8; false when the
+  // text is read as UTF-8 and this is not valid UTF-8.
+  bool AppendFileText(std::string_view bytes, bool valid, std::string& out);
+
+  const bool cp1252_;  // the text is Windows-1252, not UTF-8
+  Charsets charsets_;
+  std::string converted_;  // reused buffers for lines that need decoding
+  std::string bytes_;
+  std::string decoded_;
+};
+
+}  // namespace vcal::reader
