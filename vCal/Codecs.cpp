@@ -1,5 +1,6 @@
 #include "vCal/Codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -164,20 +165,23 @@ TvEventClass StrToClass(std::string_view text) noexcept {
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  // For each letter, the categories whose word starts with it.
+  // For each byte, the categories whose word starts with it in either case.
   static constexpr auto kStartingWith = [] {
     std::array<std::uint16_t, 256> t{};
-    for (std::size_t c = 0; c < kCategoryWords.size(); ++c)
-      t[static_cast<unsigned char>(kCategoryWords[c].front())] |=
-          static_cast<std::uint16_t>(1u << c);
+    for (std::size_t c = 0; c < kCategoryWords.size(); ++c) {
+      const auto first = static_cast<unsigned char>(kCategoryWords[c].front());
+      t[first] |= static_cast<std::uint16_t>(1u << c);
+      t[first + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
+    }
     return t;
   }();
+  static constexpr std::size_t kShortest =
+      std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
   // A category is in the set when its word stands anywhere in the text,
-  // letters compared without case.
+  // letters compared without case; no word starts in its last few bytes.
   TvEventCategories set;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    for (unsigned m = kStartingWith[static_cast<unsigned char>(UpperAscii(text[i]))]; m != 0;
-         m &= m - 1) {
+  for (std::size_t i = 0; i + kShortest <= text.size(); ++i) {
+    for (unsigned m = kStartingWith[static_cast<unsigned char>(text[i])]; m != 0; m &= m - 1) {
       const auto c = static_cast<std::size_t>(std::countr_zero(m));
       if (EqualsUpper(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
         set.Include(static_cast<TvEventCategory>(c));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,14 +35,6 @@ void ReadParam(std::string_view param, Params& p) noexcept {
   }
 }
 
-// Where a line's name ends (its first ':', ';' or '"') and where its first
-// '=' stands, npos for either when there is none: one look at the line, 16
-// bytes at a time where SSE2 is there.
-struct Marks {
-  std::size_t name_end = std::string_view::npos;
-  std::size_t first_eq = std::string_view::npos;
-};
-
 bool IsSpecial(char c) noexcept { return c == ':' || c == ';' || c == '"'; }
 
 #if defined(__SSE2__)
@@ -65,60 +56,28 @@ std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
   return i;
 }
 
-Marks MarksOf(std::string_view line) noexcept {
-  Marks m;
-  const auto look = [&m](const char* block, std::size_t at) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    if (m.name_end == std::string_view::npos) {
-      if (const int mask = SpecialMask(b))
-        m.name_end = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-    if (m.first_eq == std::string_view::npos) {
-      if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('='))))
-        m.first_eq = at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-    return m.first_eq != std::string_view::npos && m.name_end != std::string_view::npos;
-  };
-  const std::size_t n = line.size();
-  if (n < 16) {  // one block, padded with bytes that mark nothing
-    char block[16] = {};
-    if (n > 0) std::memcpy(block, line.data(), n);
-    look(block, 0);
-    return m;
-  }
-  // The last block may overlap the one before: its marks there were not found.
-  for (std::size_t i = 0;; i += 16) {
-    const std::size_t at = std::min(i, n - 16);
-    if (look(line.data() + at, at) || at == n - 16) return m;
-  }
-}
 #else
 std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
   while (i < line.size() && !IsSpecial(line[i])) ++i;
   return i;
 }
-
-Marks MarksOf(std::string_view line) noexcept {
-  return {line.find_first_of(":;\""), line.find('=')};
-}
 #endif
 
 // The parameters of a line: most lines have none, and where the name ends
 // tells where the value starts.
-Params ParamsOf(std::string_view line, const Marks& marks) noexcept {
-  if (marks.name_end == std::string_view::npos) return {};
-  if (line[marks.name_end] == ':') {
-    Params p;
-    p.value = marks.name_end + 1;
-    return p;
-  }
-  return ParseParams(line);
+Params ParamsOf(std::string_view line) noexcept {
+  const std::size_t name_end = FindSpecial(line, 0);
+  if (name_end == line.size()) return {};
+  if (line[name_end] != ':') return ParseParams(line);
+  Params p;
+  p.value = name_end + 1;
+  return p;
 }
 
 // True when the text holds one of the three escapes "=0D", "=0A", "=3D";
-// without one, decoding them gives the text unchanged. eq: the first '='.
-bool HasEscape(std::string_view text, std::size_t eq) noexcept {
-  for (; eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+// without one, decoding them gives the text unchanged.
+bool HasEscape(std::string_view text) noexcept {
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
     const std::string_view esc = text.substr(eq + 1, 2);
     if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
   }
@@ -218,14 +177,12 @@ Block ReadBlock(std::string_view text, std::string& buffer) {
 }
 
 bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
-  const Marks marks = MarksOf(raw);
-  out.params = ParamsOf(raw, marks);
+  out.params = ParamsOf(raw);
   out.soft_break = false;
   const Params& p = out.params;
   const bool declared =
       p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
-  if (!(declared ? DecodeDeclared(raw, valid, out)
-                 : DecodeUndeclared(raw, valid, marks.first_eq, out)))
+  if (!(declared ? DecodeDeclared(raw, valid, out) : DecodeUndeclared(raw, valid, out)))
     return false;
   // The value, from the colon the parameters ended at when the line is used
   // as it stands.
@@ -237,7 +194,7 @@ bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
 
 bool LineDecoder::IsText(std::string_view raw, bool valid) const {
   if (cp1252_ || valid) return true;
-  const Params p = ParamsOf(raw, MarksOf(raw));
+  const Params p = ParamsOf(raw);
   const bool declared =
       p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
   return classlib::IsValidUtf8(declared ? raw.substr(0, p.value) : raw);
@@ -268,20 +225,18 @@ bool LineDecoder::DecodeDeclared(std::string_view raw, bool valid, PropertyText&
   return true;
 }
 
-bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, std::size_t first_eq,
-                                   PropertyText& out) {
+bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out) {
   std::string_view text = raw;
   if (cp1252_) {
     converted_.clear();
     charsets_.Cp1252ToUtf8(raw, converted_);
     text = converted_;
     if (!out.params.tzid.empty()) out.params.tzid = ParseParams(text).tzid;  // as UTF-8
-    first_eq = text.find('=');
   } else if (!valid && !classlib::IsValidUtf8(raw)) {
     return false;
   }
   out.soft_break = text.ends_with('=');
-  if (HasEscape(text, first_eq)) {
+  if (HasEscape(text)) {
     DecodeQPInto(text, decoded_);
     text = decoded_;
   }

@@ -119,9 +119,8 @@ class LineDecoder {
   // A value that declares its encoding or charset: decoded in full, then
   // read in its charset.
   bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
-  // Any other line: the text's own encoding, and the three escapes; first_eq
-  // is where raw's first '=' stands.
-  bool DecodeUndeclared(std::string_view raw, bool valid, std::size_t first_eq, PropertyText& out);
+  // Any other line: the text's own encoding, and the three escapes.
+  bool DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out);
   // Appends text in the text's own encoding to out as UTF-8; false when the
   // text is read as UTF-8 and this is not valid UTF-8.
   bool AppendFileText(std::string_view bytes, bool valid, std::string& out);
