@@ -175,13 +175,13 @@ bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
 }  // namespace
 
 void TvCalendar::LoadFromFile(const std::string& FileName) {
-  FvEvents->Clear();
+  FvEvents.Clear();
   FvTimeZones.clear();
   InsertFromFile(FileName);
 }
 
 void TvCalendar::LoadFromStream(classlib::TStream& Stream) {
-  FvEvents->Clear();
+  FvEvents.Clear();
   FvTimeZones.clear();
   InsertFromStream(Stream);
 }
@@ -205,14 +205,14 @@ void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
 
   // The text is read as UTF-8 in one pass; if a line is not valid UTF-8, what
   // that pass added is taken back and the text is read again as Windows-1252.
-  const int count = FvEvents->Count();
+  const int count = FvEvents.Count();
   const std::size_t zones = FvTimeZones.size();
   TvTimeZone zone(nullptr);
-  zone.Assign(FvTimeZone.get());
+  zone.Assign(&FvTimeZone);
   if (!ReadText(*this, Stream, buffer.get(), size, false)) {
-    while (FvEvents->Count() > count) FvEvents->Delete(FvEvents->Count() - 1);
+    while (FvEvents.Count() > count) FvEvents.Delete(FvEvents.Count() - 1);
     FvTimeZones.resize(zones);
-    FvTimeZone->Assign(&zone);
+    FvTimeZone.Assign(&zone);
     Stream.SetPosition(start);
     ReadText(*this, Stream, buffer.get(), size, true);
   }
