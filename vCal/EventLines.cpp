@@ -17,7 +17,7 @@ using namespace std::string_view_literals;
 class Working {
  public:
   explicit Working(const PropertyText& line)
-      : text_(line.text), value_(line.value), key_(EventKeyOf(line.text)) {}
+      : text_(line.text), value_(line.value), key_(line.key) {}
 
   [[nodiscard]] std::string_view Text() const noexcept { return text_; }
   [[nodiscard]] Key KeyOf() const noexcept { return key_; }

@@ -97,6 +97,7 @@ struct PropertyText {
   std::string_view value;   // ValueView(text)
   Params params;            // with the zone's name in UTF-8
   bool soft_break = false;  // an undeclared line that ends in "="
+  Key key = Key::None;      // the event property the line names (not set by LineDecoder)
 };
 
 // Turns the raw lines of a text into working text: the text's own encoding

@@ -41,6 +41,10 @@ class LineReader final : public reader::LineSink {
 
  private:
   void Apply(std::string_view raw, bool valid);
+  // True when the line, naming the event property key, can change nothing
+  // but the verdict on its bytes: it begins no block and names no property
+  // read where it stands.
+  [[nodiscard]] bool IsInert(std::string_view raw, reader::Key key) const noexcept;
   void TimeZoneLine(const Block& block);
   // Calls set on every observance the line's value goes to: in the
   // calendar's vTimeZone and in the block's own zone, the standard and the
@@ -88,12 +92,27 @@ bool LineReader::Finish() {
   return true;
 }
 
+bool LineReader::IsInert(std::string_view raw, reader::Key key) const noexcept {
+  if (raw.empty()) return true;
+  const char c = raw.front();
+  if (c == 'B' || c == 'E' || c == ' ' || c == 'V') return false;  // a block, or VERSION
+  return in_zone_ ? reader::ZoneKeyOf(raw) == reader::ZoneKey::None : key == reader::Key::None;
+}
+
 void LineReader::Apply(std::string_view raw, bool valid) {
+  const bool continuation = events_.TakeContinuation();
+  // Decoding leaves the letters a line begins with as they are: the escapes
+  // and charsets never give or take an ASCII letter there.
+  const reader::Key key = reader::EventKeyOf(raw);
+  if (!continuation && IsInert(raw, key)) {
+    if (!decoder_.IsText(raw, valid)) not_utf8_ = true;
+    return;
+  }
   if (!decoder_.Decode(raw, valid, line_)) {
     not_utf8_ = true;
     return;
   }
-  const bool continuation = events_.TakeContinuation();
+  line_.key = key;
   const Block block = reader::BlockOf(line_.text, block_name_);
   if (block.Begins("VTIMEZONE"sv)) {
     in_zone_ = true;
