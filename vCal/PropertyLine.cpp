@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,12 @@ namespace {
 using namespace std::string_view_literals;
 
 char UpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// The first two bytes of a text as one number, for a switch.
+constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                    static_cast<unsigned char>(b));
+}
 
 // Reads one parameter ("name=value", or a bare value) into p.
 void ReadParam(std::string_view param, Params& p) noexcept {
@@ -121,29 +128,40 @@ Params ParseParams(std::string_view line) noexcept {
 }
 
 Key EventKeyOf(std::string_view w) noexcept {
-  if (w.empty()) return Key::None;
-  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
-  switch (w.front()) {
-    case 'C':
-      return is("CLASS"sv) ? Key::Class : is("CATEGORIES"sv) ? Key::Categories : Key::None;
-    case 'D':
-      return is("DTSTART"sv)       ? Key::DTStart
-             : is("DTEND"sv)       ? Key::DTEnd
-             : is("DESCRIPTION"sv) ? Key::Description
-             : is("DURATION"sv)    ? Key::Duration
-                                   : Key::None;
-    case 'L':
-      return is("LOCATION"sv) ? Key::Location : Key::None;
-    case 'P':
-      return is("PRIORITY"sv) ? Key::Priority : Key::None;
-    case 'R':
-      return is("RESOURCES"sv) ? Key::Resources : is("RRULE"sv) ? Key::RRule : Key::None;
-    case 'S':
-      return is("STATUS"sv) ? Key::Status : is("SUMMARY"sv) ? Key::Summary : Key::None;
-    case 'T':
-      return is("TRANSP"sv) ? Key::Transp : Key::None;
-    case 'U':
-      return is("URL"sv) ? Key::Url : is("UID"sv) ? Key::Uid : Key::None;
+  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
+  const auto is = [w](std::string_view keyword, Key key) {
+    return w.starts_with(keyword) ? key : Key::None;
+  };
+  if (w.size() < 2) return Key::None;
+  switch (TwoLetters(w[0], w[1])) {
+    case TwoLetters('C', 'L'):
+      return is("CLASS"sv, Key::Class);
+    case TwoLetters('C', 'A'):
+      return is("CATEGORIES"sv, Key::Categories);
+    case TwoLetters('D', 'T'):
+      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
+    case TwoLetters('D', 'E'):
+      return is("DESCRIPTION"sv, Key::Description);
+    case TwoLetters('D', 'U'):
+      return is("DURATION"sv, Key::Duration);
+    case TwoLetters('L', 'O'):
+      return is("LOCATION"sv, Key::Location);
+    case TwoLetters('P', 'R'):
+      return is("PRIORITY"sv, Key::Priority);
+    case TwoLetters('R', 'E'):
+      return is("RESOURCES"sv, Key::Resources);
+    case TwoLetters('R', 'R'):
+      return is("RRULE"sv, Key::RRule);
+    case TwoLetters('S', 'T'):
+      return is("STATUS"sv, Key::Status);
+    case TwoLetters('S', 'U'):
+      return is("SUMMARY"sv, Key::Summary);
+    case TwoLetters('T', 'R'):
+      return is("TRANSP"sv, Key::Transp);
+    case TwoLetters('U', 'R'):
+      return is("URL"sv, Key::Url);
+    case TwoLetters('U', 'I'):
+      return is("UID"sv, Key::Uid);
     default:
       return Key::None;
   }
