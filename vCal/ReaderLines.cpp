@@ -50,12 +50,25 @@ class Unfolder {
   explicit Unfolder(LineSink& sink) : sink_(sink) {}
 
   // Takes one line as cut at its line breaks, with the first byte of the
-  // next line when it is known (see classlib::LineSplitter).
-  void Line(std::string_view raw, int next, bool valid);
+  // next line when it is known (see classlib::LineSplitter). The usual
+  // line, which nothing continues, is handed on at once, without a copy.
+  void Line(std::string_view raw, int next, bool valid) {
+    if (has_pending_ || MayContinue(raw, next)) {
+      Unfold(raw, next, valid);
+    } else {
+      sink_.Property(raw, valid);
+    }
+  }
   // Hands on the last property line.
   void Finish(bool valid);
 
  private:
+  static bool MayContinue(std::string_view raw, int next) noexcept {
+    return next == Splitter::kNextUnknown ||
+           (next != Splitter::kTextEnd && (IsBlank(static_cast<char>(next)) || raw.ends_with('=')));
+  }
+  // Line for a line that continues the pending one or may be continued.
+  void Unfold(std::string_view raw, int next, bool valid);
   // True when raw continues the pending line, which it then extends.
   bool Continue(std::string_view raw);
 
@@ -64,17 +77,13 @@ class Unfolder {
   bool has_pending_ = false;
 };
 
-void Unfolder::Line(std::string_view raw, int next, bool valid) {
+void Unfolder::Unfold(std::string_view raw, int next, bool valid) {
   if (has_pending_) {
     if (Continue(raw)) return;
     sink_.Property(pending_, valid);
     has_pending_ = false;
   }
-  // A line that nothing can continue is handed on at once, without a copy.
-  const bool may_continue =
-      next == Splitter::kNextUnknown ||
-      (next != Splitter::kTextEnd && (IsBlank(static_cast<char>(next)) || raw.ends_with('=')));
-  if (!may_continue) {
+  if (!MayContinue(raw, next)) {
     sink_.Property(raw, valid);
     return;
   }
