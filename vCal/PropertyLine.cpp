@@ -194,6 +194,26 @@ Block ReadBlock(std::string_view text, std::string& buffer) {
   return {};
 }
 
+bool LineDecoder::OwnText(std::string_view raw, bool valid, PropertyText& out) {
+  if (!cp1252_) return valid || classlib::IsValidUtf8(raw);
+  converted_.clear();
+  charsets_.Cp1252ToUtf8(raw, converted_);
+  out.text = converted_;
+  if (!out.params.tzid.empty()) out.params.tzid = ParseParams(converted_).tzid;  // as UTF-8
+  return true;
+}
+
+inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out) {
+  out.text = raw;
+  if ((cp1252_ || !valid) && !OwnText(raw, valid, out)) return false;
+  out.soft_break = out.text.ends_with('=');
+  if (HasEscape(out.text)) {
+    DecodeQPInto(out.text, decoded_);
+    out.text = decoded_;
+  }
+  return true;
+}
+
 bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
   out.params = ParamsOf(raw);
   out.soft_break = false;
@@ -240,25 +260,6 @@ bool LineDecoder::DecodeDeclared(std::string_view raw, bool valid, PropertyText&
   // the value short when it is written: it is left out.
   std::erase(decoded_, '\0');
   out.text = decoded_;
-  return true;
-}
-
-bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out) {
-  std::string_view text = raw;
-  if (cp1252_) {
-    converted_.clear();
-    charsets_.Cp1252ToUtf8(raw, converted_);
-    text = converted_;
-    if (!out.params.tzid.empty()) out.params.tzid = ParseParams(text).tzid;  // as UTF-8
-  } else if (!valid && !classlib::IsValidUtf8(raw)) {
-    return false;
-  }
-  out.soft_break = text.ends_with('=');
-  if (HasEscape(text)) {
-    DecodeQPInto(text, decoded_);
-    text = decoded_;
-  }
-  out.text = text;
   return true;
 }
 

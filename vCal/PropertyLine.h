@@ -122,6 +122,9 @@ class LineDecoder {
   bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
   // Any other line: the text's own encoding, and the three escapes.
   bool DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out);
+  // The line in UTF-8 when it is not known to be that already: converted
+  // from Windows-1252 into out.text, or checked; false when it is not UTF-8.
+  bool OwnText(std::string_view raw, bool valid, PropertyText& out);
   // Appends text in the text's own encoding to out as UTF-8; false when the
   // text is read as UTF-8 and this is not valid UTF-8.
   bool AppendFileText(std::string_view bytes, bool valid, std::string& out);
