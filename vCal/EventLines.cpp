@@ -105,12 +105,13 @@ bool EventLines::EventBlock(const Block& block, std::string_view text, bool cont
 // that block and change nothing of the event; a stray END:x changes nothing.
 bool EventLines::InNestedBlock(const Block& block) {
   if (block.kind == Block::Kind::Begin) {
-    nested_.emplace_back(block.name);
+    nested_.emplace_back(block.Name(name_));
     return true;
   }
   if (block.kind == Block::Kind::End) {
+    const std::string_view name = block.Name(name_);
     for (auto it = nested_.rbegin(); it != nested_.rend(); ++it) {
-      if (EqualsIgnoringCase(block.name, *it)) {
+      if (EqualsIgnoringCase(name, *it)) {
         nested_.erase(std::prev(it.base()), nested_.end());
         break;
       }

@@ -64,6 +64,7 @@ class EventLines {
   std::string summary_;
   TvEvent* summary_event_ = nullptr;
   std::vector<std::string> nested_;  // blocks open inside the current event
+  std::string name_;                 // a block line's name without its spaces
   bool soft_break_ = false;
   Marker marker_ = Marker::Other;
 };

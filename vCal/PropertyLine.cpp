@@ -180,18 +180,34 @@ ZoneKey ZoneKeyOf(std::string_view w) noexcept {
   return is("DTSTART"sv) ? ZoneKey::DTStart : is("RRULE"sv) ? ZoneKey::RRule : ZoneKey::None;
 }
 
-Block ReadBlock(std::string_view text, std::string& buffer) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos || (text[first] != 'B' && text[first] != 'E')) return {};
-  if (text.find(' ') != std::string_view::npos) {
-    buffer.clear();
-    for (const char c : text)
-      if (c != ' ') buffer += c;
-    text = buffer;
-  }
+Block ReadBlock(std::string_view text) noexcept {
   if (text.starts_with("BEGIN:"sv)) return {Block::Kind::Begin, text.substr(6)};
   if (text.starts_with("END:"sv)) return {Block::Kind::End, text.substr(4)};
+  // Where text goes on after keyword, its spaces left out; npos when it does
+  // not start with keyword.
+  const auto after = [text](std::string_view keyword) {
+    std::size_t k = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && k < keyword.size(); ++i) {
+      if (text[i] == ' ') continue;
+      if (text[i] != keyword[k]) return std::string_view::npos;
+      ++k;
+    }
+    return k == keyword.size() ? i : std::string_view::npos;
+  };
+  if (const std::size_t i = after("BEGIN:"sv); i != std::string_view::npos)
+    return {Block::Kind::Begin, text.substr(i)};
+  if (const std::size_t i = after("END:"sv); i != std::string_view::npos)
+    return {Block::Kind::End, text.substr(i)};
   return {};
+}
+
+std::string_view Block::Name(std::string& buffer) const {
+  if (rest.find(' ') == std::string_view::npos) return rest;
+  buffer.clear();
+  for (const char c : rest)
+    if (c != ' ') buffer += c;
+  return buffer;
 }
 
 bool LineDecoder::OwnText(std::string_view raw, bool valid, PropertyText& out) {

@@ -3,6 +3,7 @@
 // working text of a line decoded into UTF-8 from its encoding and charset.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,27 +69,38 @@ enum class ZoneKey : std::uint8_t {
 ZoneKey ZoneKeyOf(std::string_view text) noexcept;
 
 // A line that begins or ends a block, read with its spaces left out:
-// "BEGIN:" or "END:" and the block's name after it.
+// "BEGIN:" or "END:" and the block's name after it. Nothing is copied: a
+// long line costs no memory of its own.
 struct Block {
   enum class Kind : std::uint8_t { None, Begin, End };
   Kind kind = Kind::None;
-  std::string_view name;  // the rest of the line without spaces
+  std::string_view rest;  // what follows the keyword, spaces included
 
   [[nodiscard]] bool Begins(std::string_view block) const noexcept {
-    return kind == Kind::Begin && name.starts_with(block);
+    return kind == Kind::Begin && Names(block);
   }
   [[nodiscard]] bool Ends(std::string_view block) const noexcept {
-    return kind == Kind::End && name.starts_with(block);
+    return kind == Kind::End && Names(block);
   }
+  // The name, without its spaces, starts with block.
+  [[nodiscard]] bool Names(std::string_view block) const noexcept {
+    if (rest.starts_with(block)) return true;  // the usual line, without spaces
+    // Without a space among as many bytes as block has, the name differs.
+    const std::string_view head = rest.substr(0, block.size());
+    return std::find(head.begin(), head.end(), ' ') != head.end() &&
+           StartsWithIgnoringSpaces(rest, block);
+  }
+  // The block's name, the rest without its spaces: in buffer when it has any.
+  [[nodiscard]] std::string_view Name(std::string& buffer) const;
 };
-// The block line text is, with its name in buffer when the line has spaces.
-Block ReadBlock(std::string_view text, std::string& buffer);
+// The block line text is.
+Block ReadBlock(std::string_view text) noexcept;
 // ReadBlock, for the usual line that a glance at its first byte tells apart.
-inline Block BlockOf(std::string_view text, std::string& buffer) {
+inline Block BlockOf(std::string_view text) noexcept {
   // Only a B or an E can start a block line once the spaces are left out.
   if (text.empty() || (text.front() != 'B' && text.front() != 'E' && text.front() != ' '))
     return {};
-  return ReadBlock(text, buffer);
+  return ReadBlock(text);
 }
 
 // A property line made ready to apply.

@@ -58,7 +58,6 @@ class LineReader final : public reader::LineSink {
   bool not_utf8_ = false;
   reader::LineDecoder decoder_;
   reader::PropertyText line_;  // the property line being applied
-  std::string block_name_;     // a block line's name without its spaces
   std::exception_ptr error_;   // what ended applying lines; the rest is only checked
   reader::EventLines events_;
   bool version2_ = false;  // VERSION:2.0 seen: unfold as iCalendar 2.0
@@ -113,7 +112,7 @@ void LineReader::Apply(std::string_view raw, bool valid) {
     return;
   }
   line_.key = key;
-  const Block block = reader::BlockOf(line_.text, block_name_);
+  const Block block = reader::BlockOf(line_.text);
   if (block.Begins("VTIMEZONE"sv)) {
     in_zone_ = true;
     block_zone_ = &calendar_.AddvTimeZone(TvTimeZone(nullptr));

@@ -68,23 +68,24 @@ TEST(PropertyLine, DecodingKeepsTheKeywordAndTheBlock) {
       if (!decoder.Decode(raw, false, line)) continue;  // not UTF-8: read again as Windows-1252
       EXPECT_EQ(EventKeyOf(line.text), EventKeyOf(raw));
       EXPECT_EQ(ZoneKeyOf(line.text), ZoneKeyOf(raw));
-      std::string a, b;
-      EXPECT_EQ(BlockOf(line.text, a).kind, BlockOf(raw, b).kind);
+      EXPECT_EQ(BlockOf(line.text).kind, BlockOf(raw).kind);
     }
   }
 }
 
 TEST(PropertyLine, BlockLinesAreReadWithoutTheirSpaces) {
   std::string buffer;
-  Block b = BlockOf("BEGIN:VEVENT", buffer);
+  Block b = BlockOf("BEGIN:VEVENT");
   EXPECT_TRUE(b.Begins("VEVENT"));
   EXPECT_FALSE(b.Ends("VEVENT"));
-  b = BlockOf(" B E GIN : V ALARM ", buffer);
+  EXPECT_EQ(b.Name(buffer), "VEVENT");
+  b = BlockOf(" B E GIN : V ALARM ");
   EXPECT_EQ(b.kind, Block::Kind::Begin);
-  EXPECT_EQ(b.name, "VALARM");
-  EXPECT_TRUE(BlockOf("END:VTIMEZONEX", buffer).Ends("VTIMEZONE"));
+  EXPECT_TRUE(b.Begins("VALARM"));
+  EXPECT_EQ(b.Name(buffer), "VALARM");
+  EXPECT_TRUE(BlockOf("END:VTIMEZONEX").Ends("VTIMEZONE"));
   for (const std::string_view text : {"BEGINX:VEVENT", "BEGIN;X=1:VEVENT", "SUMMARY:BEGIN:X", ""})
-    EXPECT_EQ(BlockOf(text, buffer).kind, Block::Kind::None) << text;
+    EXPECT_EQ(BlockOf(text).kind, Block::Kind::None) << text;
 }
 
 TEST(PropertyLine, ParametersAndWhereTheValueStarts) {
@@ -112,8 +113,8 @@ TEST(PropertyLine, DecodedLines) {
   ASSERT_TRUE(decoder.Decode("SUMMARY:a=3Db=", true, line));
   EXPECT_EQ(line.value, "a=b=");
   EXPECT_TRUE(line.soft_break);
-  ASSERT_TRUE(decoder.Decode("SUMMARY;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:=E6=00x", true,
-                             line));
+  ASSERT_TRUE(
+      decoder.Decode("SUMMARY;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:=E6=00x", true, line));
   EXPECT_EQ(line.value, "\xC3\xA6x");  // the NUL is left out
   EXPECT_FALSE(decoder.Decode("SUMMARY:\xE6", false, line));
   ASSERT_TRUE(decoder.Decode("DTSTART;TZID=\"Oslo\":20130105T120000", true, line));
