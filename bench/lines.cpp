@@ -1,7 +1,7 @@
 // The line layer alone: a file's bytes in 256 KB pieces cut into lines and
-// checked as UTF-8, in the two passes the reader makes (LineSplitter and
-// Utf8Validator) or in one (Utf8LineSplitter). Prints the lines' total size
-// and the verdict.
+// checked as UTF-8, in two passes (LineSplitter and Utf8Validator, as the
+// reader did before) or in the one the reader makes (Utf8LineSplitter,
+// leaving NUL bytes out). Prints the lines' total size and the verdict.
 //   bench_lines two-pass|one-pass FILE
 #include <cstdio>
 #include <string>
@@ -39,7 +39,7 @@ struct Outcome {
 [[gnu::noinline]] Outcome OnePass(std::string_view text) {
   Outcome o;
   const auto add = [&o](std::string_view line, int) { o.line_bytes += line.size(); };
-  classlib::Utf8LineSplitter splitter;
+  classlib::Utf8LineSplitter splitter(true);
   for (std::size_t i = 0; i < text.size(); i += kPiece) splitter.Feed(text.substr(i, kPiece), add);
   splitter.Finish(add);
   o.valid = splitter.Valid();

@@ -22,7 +22,10 @@ namespace classlib {
 // does. One scan looks for the bytes that matter, CR, LF and every byte from
 // 0x80 up, 16 at a time where SSE2 is there: a run of plain ASCII costs one
 // compare per block, and only a non-ASCII character goes through the
-// validation. Other control bytes, NUL included, are ordinary bytes here.
+// validation. Other control bytes are ordinary bytes here, and so is NUL
+// unless the splitter is made to drop it: a dropped NUL is left out of the
+// line, and the bytes around it read as if it were not there (a CR, NUL, LF
+// is one break). The check sees the bytes as fed, NUL included.
 //
 // Feed(), Finish() and the lines handed to on_line are those of
 // LineSplitter, with its kNextUnknown and kTextEnd for what follows a line.
@@ -30,6 +33,10 @@ class Utf8LineSplitter {
  public:
   static constexpr int kNextUnknown = LineSplitter::kNextUnknown;
   static constexpr int kTextEnd = LineSplitter::kTextEnd;
+
+  Utf8LineSplitter() = default;
+  // With drop_nul, NUL bytes are left out of the lines.
+  explicit Utf8LineSplitter(bool drop_nul) noexcept : drop_nul_(drop_nul) {}
 
   template <class OnLine>
   void Feed(std::string_view piece, OnLine&& on_line);
@@ -53,6 +60,9 @@ class Utf8LineSplitter {
   // Takes the rest of a character cut by the last piece from the start of
   // this one; returns how many bytes of the piece it took.
   std::size_t CompleteCut(const Byte* p, const Byte* end) noexcept;
+  // After a CR at p[-1]: p past the LF that belongs to it (and the NUL bytes
+  // before that LF when they are dropped); skip_lf_ when the piece ends first.
+  const Byte* SkipLf(const Byte* p, const Byte* end) noexcept;
 
   // Hands on_line the line, and what follows it when on_line takes that.
   template <class OnLine>
@@ -69,6 +79,7 @@ class Utf8LineSplitter {
   std::size_t cut_size_ = 0;
   bool skip_lf_ = false;  // the last piece ended in CR: an LF that follows belongs to it
   bool bad_ = false;
+  bool drop_nul_ = false;
 };
 
 inline int Utf8LineSplitter::CharLength(const Byte* p, const Byte* end) noexcept {
@@ -132,6 +143,14 @@ inline std::size_t Utf8LineSplitter::CompleteCut(const Byte* p, const Byte* end)
   return take;
 }
 
+inline const Utf8LineSplitter::Byte* Utf8LineSplitter::SkipLf(const Byte* p,
+                                                              const Byte* end) noexcept {
+  if (drop_nul_)
+    while (p < end && *p == 0) ++p;
+  skip_lf_ = p == end;
+  return p < end && *p == '\n' ? p + 1 : p;
+}
+
 template <class OnLine>
 void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
   const Byte* p = reinterpret_cast<const Byte*>(piece.data());
@@ -144,8 +163,7 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
       return;
     }
   } else if (skip_lf_ && p < end) {
-    skip_lf_ = false;
-    if (*p == '\n') line = ++p;
+    line = p = SkipLf(p, end);
   }
   while ((p = NextMarked(p, end)) < end) {
     const Byte c = *p;
@@ -162,20 +180,19 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
       continue;
     }
     if (c != '\r' && c != '\n') {
+      if (c == 0 && drop_nul_) {  // the line so far is kept, and goes on after the NUL
+        carry_.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(p - line));
+        line = p + 1;
+      }
       ++p;
       continue;
     }
     const std::string_view text(reinterpret_cast<const char*>(line),
                                 static_cast<std::size_t>(p - line));
     ++p;
-    if (c == '\r') {
-      if (p == end) {
-        skip_lf_ = true;
-      } else if (*p == '\n') {
-        ++p;
-      }
-    }
-    const int next = p < end ? *p : kNextUnknown;
+    if (c == '\r') p = SkipLf(p, end);
+    // A NUL that is dropped tells nothing of the next line.
+    const int next = p < end && (*p != 0 || !drop_nul_) ? *p : kNextUnknown;
     if (!carry_.empty()) {
       carry_.append(text);
       Deliver(on_line, std::string_view(carry_), next);

@@ -269,21 +269,21 @@ class TvCalendar : public classlib::TComponent {
   // A calendar with an owner is destroyed by it; without one, by its creator.
   explicit TvCalendar(classlib::TComponent* AOwner) : classlib::TComponent(AOwner) {}
 
-  [[nodiscard]] TvEventCollection& vEvents() noexcept { return *FvEvents; }
-  [[nodiscard]] const TvEventCollection& vEvents() const noexcept { return *FvEvents; }
+  [[nodiscard]] TvEventCollection& vEvents() noexcept { return FvEvents; }
+  [[nodiscard]] const TvEventCollection& vEvents() const noexcept { return FvEvents; }
   // Replaces the events with copies of Value's (collection Assign). Anything
   // but a collection, or none, throws EConvertError "Cannot assign a %s to a
   // TvEventCollection" with the source's class name (or "nil").
-  void SetvEvents(const classlib::TPersistent* Value) { FvEvents->Assign(Value); }
-  void SetvEvents(const TvEventCollection& Value) { FvEvents->Assign(&Value); }
+  void SetvEvents(const classlib::TPersistent* Value) { FvEvents.Assign(Value); }
+  void SetvEvents(const TvEventCollection& Value) { FvEvents.Assign(&Value); }
   [[nodiscard]] const std::string& ProdID() const noexcept { return FProdID; }
   void SetProdID(std::string Value) { FProdID = std::move(Value); }
   // The calendar's time-zone text, written as the "TZ:" line.
   [[nodiscard]] const std::string& TimeZone() const noexcept { return FTimeZone; }
   void SetTimeZone(std::string Value) { FTimeZone = std::move(Value); }
-  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return *FvTimeZone; }
-  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return *FvTimeZone; }
-  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone->Assign(&Value); }
+  [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return FvTimeZone; }
+  [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return FvTimeZone; }
+  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone.Assign(&Value); }
   // Every VTIMEZONE block read, in file order, each with only its own
   // values (vTimeZone merges them all). The load methods clear the list; the
   // insert methods add to it.
@@ -332,10 +332,10 @@ class TvCalendar : public classlib::TComponent {
   [[nodiscard]] std::string ClassName() const override { return "TvCalendar"; }
 
  private:
-  std::unique_ptr<TvEventCollection> FvEvents = std::make_unique<TvEventCollection>(this);
+  TvEventCollection FvEvents{this};
   std::string FProdID;
   std::string FTimeZone;
-  std::unique_ptr<TvTimeZone> FvTimeZone = std::make_unique<TvTimeZone>(this);
+  TvTimeZone FvTimeZone{this};
   TvCalenderVersion FvCalendarVersion = vv1;
   std::vector<std::unique_ptr<TvTimeZone>> FvTimeZones;
 };

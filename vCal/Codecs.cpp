@@ -1,5 +1,6 @@
 #include "vCal/Codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -89,22 +90,17 @@ TDateTime VDateToDateTime(std::string_view text) {
   // The usual value, ASCII digits where each part is read, is read where it
   // stands; anything else part by part as UTF-16 positions.
   if (text.size() >= 15 && static_cast<unsigned char>(text[8]) < 0x80) {
-    std::int32_t parts[6];
-    constexpr int kPos[6] = {0, 4, 6, 9, 11, 13};
-    constexpr int kLen[6] = {4, 2, 2, 2, 2, 2};
-    bool digits = true;
-    for (int k = 0; k < 6 && digits; ++k) {
-      std::int32_t v = 0;
-      for (int i = kPos[k]; i < kPos[k] + kLen[k]; ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
-        digits = digits && c >= '0' && c <= '9';
-        v = v * 10 + (c - '0');
-      }
-      parts[k] = v;
-    }
-    if (digits)
-      return classlib::EncodeDate(parts[0], parts[1], parts[2]) +
-             classlib::EncodeTime(parts[3], parts[4], parts[5], 0);
+    bool bad = false;
+    const auto two = [text, &bad](std::size_t i) {
+      const unsigned tens = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      const unsigned ones = static_cast<unsigned char>(text[i + 1]) - unsigned{'0'};
+      bad |= (tens > 9) | (ones > 9);
+      return static_cast<int>(tens * 10 + ones);
+    };
+    const int year = two(0) * 100 + two(2);
+    const int month = two(4), day = two(6), hour = two(9), minute = two(11), second = two(13);
+    if (!bad)
+      return classlib::EncodeDate(year, month, day) + classlib::EncodeTime(hour, minute, second, 0);
   }
   const auto part = [text](int pos, int len) {
     return TextToInt(classlib::Utf16Copy(text, pos, len));
@@ -167,20 +163,23 @@ TvEventClass StrToClass(std::string_view text) noexcept {
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  // For each letter, the categories whose word starts with it.
+  // For each byte, the categories whose word starts with it in either case.
   static constexpr auto kStartingWith = [] {
     std::array<std::uint16_t, 256> t{};
-    for (std::size_t c = 0; c < kCategoryWords.size(); ++c)
-      t[static_cast<unsigned char>(kCategoryWords[c].front())] |=
-          static_cast<std::uint16_t>(1u << c);
+    for (std::size_t c = 0; c < kCategoryWords.size(); ++c) {
+      const auto first = static_cast<unsigned char>(kCategoryWords[c].front());
+      t[first] |= static_cast<std::uint16_t>(1u << c);
+      t[first + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
+    }
     return t;
   }();
+  static constexpr std::size_t kShortest =
+      std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
   // A category is in the set when its word stands anywhere in the text,
-  // letters compared without case.
+  // letters compared without case; no word starts in its last few bytes.
   TvEventCategories set;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    for (unsigned m = kStartingWith[static_cast<unsigned char>(classlib::UpperAscii(text[i]))];
-         m != 0; m &= m - 1) {
+  for (std::size_t i = 0; i + kShortest <= text.size(); ++i) {
+    for (unsigned m = kStartingWith[static_cast<unsigned char>(text[i])]; m != 0; m &= m - 1) {
       const auto c = static_cast<std::size_t>(std::countr_zero(m));
       if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
         set.Include(static_cast<TvEventCategory>(c));

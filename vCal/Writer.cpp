@@ -156,7 +156,7 @@ std::string TvCalendar::SaveToString() const {
   if (!FTimeZone.empty()) PlainLine(out, "TZ", FTimeZone);
   if (FvCalendarVersion == vv1) out.append("VERSION:1.0\r\n");
   if (FvCalendarVersion == vv2) out.append("VERSION:2.0\r\n");
-  for (int i = 0; i < FvEvents->Count(); ++i) WriteEvent(out, (*FvEvents)[i]);
+  for (int i = 0; i < FvEvents.Count(); ++i) WriteEvent(out, FvEvents[i]);
   out.append("END:VCALENDAR\r\n");
   return out;
 }

@@ -98,6 +98,36 @@ TEST(Utf8Lines, NulAndOtherControlBytesAreOrdinary) {
   EXPECT_TRUE(r.valid);
 }
 
+// Made to drop NUL bytes, the lines are LineSplitter's, which drops them too,
+// however the text is cut into pieces; the check still sees the NUL bytes.
+TEST(Utf8Lines, DroppedNulBytesAsLineSplitterDropsThem) {
+  using namespace std::string_literals;
+  const std::string cases[] = {
+      "a\0b\r\nc"s, "\0\0a\r\n\0 b"s,    "a\r\0\nb"s, "a\r\0\0"s, "a\0\r\0\n\0"s,
+      "\0"s,        "x\0\xC3\xB8\0\ny"s,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::vector<std::string> expected;
+    ForEachLine(text, [&](std::string_view l) { expected.emplace_back(l); });
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, text.size()}) {
+      Utf8LineSplitter s(true);
+      std::vector<std::string> lines;
+      const auto add = [&](std::string_view l, int next) {
+        lines.emplace_back(l);
+        EXPECT_NE(next, 0);  // a dropped NUL is never what follows a line
+      };
+      for (std::size_t i = 0; i < text.size(); i += size) s.Feed(text.substr(i, size), add);
+      s.Finish(add);
+      EXPECT_EQ(lines, expected) << size;
+      EXPECT_TRUE(s.Valid());
+    }
+  }
+  Utf8LineSplitter s(true);
+  s.Feed("\xC3\0\xB8"s, [](std::string_view) {});
+  EXPECT_FALSE(s.Valid());  // a NUL inside a character
+}
+
 TEST(Utf8Lines, CharLength) {
   const auto length = [](std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());

@@ -487,3 +487,18 @@ TEST(Reader, RecordsTheZoneEachTimeWasWrittenIn) {
   EXPECT_EQ(cal->vTimeZone().Standard().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
   EXPECT_EQ(First(cal).vTimeZone().Daylight().RRule(), "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3");
 }
+
+TEST(Reader, NulBytesBetweenBreaksAndBeforeFolds) {
+  // A NUL byte is left out wherever it stands: CR, NUL, LF is one break, and
+  // a NUL before a folded line's blank does not hide the fold.
+  const std::string text(
+      "BEGIN:VEVENT\r\0\nSUMMARY:x\r\n\0 y\r\0\0\nDESCRIPTION:d\0\r\n\0END:VEVENT\r\n"
+      "SUMMARY:outside\r\n",
+      79);
+  classlib::TMemoryStream stream(text);
+  TvCalendar cal(nullptr);
+  cal.LoadFromStream(stream);
+  ASSERT_EQ(cal.vEvents().Count(), 1);
+  EXPECT_EQ(cal.vEvents()[0].Summary(), "x y");
+  EXPECT_EQ(cal.vEvents()[0].Description().Lines(), std::vector<std::string>{"d"});
+}

@@ -1,0 +1,285 @@
+#include "vCal/PropertyLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "classlib/Ascii.h"
+#include "classlib/StringList.h"
+#include "classlib/Utf8.h"
+
+namespace vcal::reader {
+namespace {
+
+using namespace std::string_view_literals;
+
+// The first two bytes of a text as one number, for a switch.
+constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                    static_cast<unsigned char>(b));
+}
+
+// Reads one parameter ("name=value", or a bare value) into p.
+void ReadParam(std::string_view param, Params& p) noexcept {
+  param = classlib::Trim(param);
+  const std::size_t eq = param.find('=');
+  const std::string_view name = param.substr(0, eq);
+  const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
+  if ((eq == std::string_view::npos || classlib::EqualsNoCase(name, "ENCODING")) &&
+      classlib::EqualsNoCase(value, "QUOTED-PRINTABLE"))
+    p.quoted_printable = true;
+  if (eq == std::string_view::npos) return;
+  if (classlib::EqualsNoCase(name, "CHARSET")) p.charset = classlib::Trim(value);
+  if (classlib::EqualsNoCase(name, "TZID")) {
+    p.tzid = value;
+    if (p.tzid.size() >= 2 && p.tzid.front() == '"' && p.tzid.back() == '"')
+      p.tzid = p.tzid.substr(1, p.tzid.size() - 2);
+  }
+}
+
+bool IsSpecial(char c) noexcept { return c == ':' || c == ';' || c == '"'; }
+
+#if defined(__SSE2__)
+// The bytes of a block that end a name or a parameter, or start quoted text.
+int SpecialMask(__m128i b) noexcept {
+  return _mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(':')), _mm_cmpeq_epi8(b, _mm_set1_epi8(';'))),
+      _mm_cmpeq_epi8(b, _mm_set1_epi8('"'))));
+}
+
+// The first ':', ';' or '"' at or after i; the size of the line when none.
+std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    if (const int mask = SpecialMask(b))
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+  while (i < line.size() && !IsSpecial(line[i])) ++i;
+  return i;
+}
+
+#else
+std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
+  while (i < line.size() && !IsSpecial(line[i])) ++i;
+  return i;
+}
+#endif
+
+// The parameters of a line: most lines have none, and where the name ends
+// tells where the value starts.
+Params ParamsOf(std::string_view line) noexcept {
+  const std::size_t name_end = FindSpecial(line, 0);
+  if (name_end == line.size()) return {};
+  if (line[name_end] != ':') return ParseParams(line);
+  Params p;
+  p.value = name_end + 1;
+  return p;
+}
+
+// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
+// without one, decoding them gives the text unchanged.
+bool HasEscape(std::string_view text) noexcept {
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
+  }
+  return false;
+}
+
+// Trim, for the usual value that has nothing to trim at a glance.
+std::string_view Trimmed(std::string_view text) noexcept {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
+                                                                       : classlib::Trim(text);
+}
+
+}  // namespace
+
+Params ParseParams(std::string_view line) noexcept {
+  Params p;
+  std::size_t start = std::string_view::npos;  // the parameter being read
+  for (std::size_t i = FindSpecial(line, 0); i < line.size(); i = FindSpecial(line, i + 1)) {
+    const char c = line[i];
+    if (c == '"') {  // quoted text runs to the next quote; unclosed, to the end
+      i = line.find('"', i + 1);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
+    if (start != std::string_view::npos) ReadParam(line.substr(start, i - start), p);
+    if (c == ':') {
+      p.value = i + 1;
+      return p;
+    }
+    start = i + 1;
+  }
+  return p;
+}
+
+Key EventKeyOf(std::string_view w) noexcept {
+  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
+  const auto is = [w](std::string_view keyword, Key key) {
+    return w.starts_with(keyword) ? key : Key::None;
+  };
+  if (w.size() < 2) return Key::None;
+  switch (TwoLetters(w[0], w[1])) {
+    case TwoLetters('C', 'L'):
+      return is("CLASS"sv, Key::Class);
+    case TwoLetters('C', 'A'):
+      return is("CATEGORIES"sv, Key::Categories);
+    case TwoLetters('D', 'T'):
+      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
+    case TwoLetters('D', 'E'):
+      return is("DESCRIPTION"sv, Key::Description);
+    case TwoLetters('D', 'U'):
+      return is("DURATION"sv, Key::Duration);
+    case TwoLetters('L', 'O'):
+      return is("LOCATION"sv, Key::Location);
+    case TwoLetters('P', 'R'):
+      return is("PRIORITY"sv, Key::Priority);
+    case TwoLetters('R', 'E'):
+      return is("RESOURCES"sv, Key::Resources);
+    case TwoLetters('R', 'R'):
+      return is("RRULE"sv, Key::RRule);
+    case TwoLetters('S', 'T'):
+      return is("STATUS"sv, Key::Status);
+    case TwoLetters('S', 'U'):
+      return is("SUMMARY"sv, Key::Summary);
+    case TwoLetters('T', 'R'):
+      return is("TRANSP"sv, Key::Transp);
+    case TwoLetters('U', 'R'):
+      return is("URL"sv, Key::Url);
+    case TwoLetters('U', 'I'):
+      return is("UID"sv, Key::Uid);
+    default:
+      return Key::None;
+  }
+}
+
+ZoneKey ZoneKeyOf(std::string_view w) noexcept {
+  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
+  if (w.starts_with("TZ"sv)) {
+    return is("TZID"sv)           ? ZoneKey::TzId
+           : is("TZURL"sv)        ? ZoneKey::TzUrl
+           : is("TZOFFSETFROM"sv) ? ZoneKey::OffsetFrom
+           : is("TZOFFSETTO"sv)   ? ZoneKey::OffsetTo
+           : is("TZNAME"sv)       ? ZoneKey::TzName
+                                  : ZoneKey::None;
+  }
+  return is("DTSTART"sv) ? ZoneKey::DTStart : is("RRULE"sv) ? ZoneKey::RRule : ZoneKey::None;
+}
+
+Block ReadBlock(std::string_view text) noexcept {
+  if (text.starts_with("BEGIN:"sv)) return {Block::Kind::Begin, text.substr(6)};
+  if (text.starts_with("END:"sv)) return {Block::Kind::End, text.substr(4)};
+  // Where text goes on after keyword, its spaces left out; npos when it does
+  // not start with keyword.
+  const auto after = [text](std::string_view keyword) {
+    std::size_t k = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && k < keyword.size(); ++i) {
+      if (text[i] == ' ') continue;
+      if (text[i] != keyword[k]) return std::string_view::npos;
+      ++k;
+    }
+    return k == keyword.size() ? i : std::string_view::npos;
+  };
+  if (const std::size_t i = after("BEGIN:"sv); i != std::string_view::npos)
+    return {Block::Kind::Begin, text.substr(i)};
+  if (const std::size_t i = after("END:"sv); i != std::string_view::npos)
+    return {Block::Kind::End, text.substr(i)};
+  return {};
+}
+
+std::string_view Block::Name(std::string& buffer) const {
+  if (rest.find(' ') == std::string_view::npos) return rest;
+  buffer.clear();
+  for (const char c : rest)
+    if (c != ' ') buffer += c;
+  return buffer;
+}
+
+bool LineDecoder::OwnText(std::string_view raw, bool valid, PropertyText& out) {
+  if (!cp1252_) return valid || classlib::IsValidUtf8(raw);
+  converted_.clear();
+  charsets_.Cp1252ToUtf8(raw, converted_);
+  out.text = converted_;
+  if (!out.params.tzid.empty()) out.params.tzid = ParseParams(converted_).tzid;  // as UTF-8
+  return true;
+}
+
+inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out) {
+  out.text = raw;
+  if ((cp1252_ || !valid) && !OwnText(raw, valid, out)) return false;
+  out.soft_break = out.text.ends_with('=');
+  if (HasEscape(out.text)) {
+    DecodeQPInto(out.text, decoded_);
+    out.text = decoded_;
+  }
+  return true;
+}
+
+bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
+  out.params = ParamsOf(raw);
+  out.soft_break = false;
+  const Params& p = out.params;
+  const bool declared =
+      p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
+  if (!(declared ? DecodeDeclared(raw, valid, out) : DecodeUndeclared(raw, valid, out)))
+    return false;
+  // The value, from the colon the parameters ended at when the line is used
+  // as it stands.
+  out.value = out.text.data() != raw.data()       ? ValueView(out.text)
+              : p.value == std::string_view::npos ? std::string_view{}
+                                                  : Trimmed(out.text.substr(p.value));
+  return true;
+}
+
+bool LineDecoder::IsText(std::string_view raw, bool valid) const {
+  if (cp1252_ || valid) return true;
+  const Params p = ParamsOf(raw);
+  const bool declared =
+      p.value != std::string_view::npos && (p.quoted_printable || !p.charset.empty());
+  return classlib::IsValidUtf8(declared ? raw.substr(0, p.value) : raw);
+}
+
+bool LineDecoder::DecodeDeclared(std::string_view raw, bool valid, PropertyText& out) {
+  Params& p = out.params;
+  std::string_view value = raw.substr(p.value);
+  if (p.quoted_printable) {
+    if (value.ends_with('=')) value.remove_suffix(1);  // a soft break with nothing after it
+    DecodeQuotedPrintableInto(value, bytes_);
+    value = bytes_;
+  }
+  decoded_.clear();
+  if (!AppendFileText(raw.substr(0, p.value), valid, decoded_)) return false;
+  if (p.charset.empty() || !charsets_.ToUtf8(value, p.charset, decoded_)) {
+    if (classlib::IsValidUtf8(value)) {
+      decoded_.append(value);
+    } else {
+      charsets_.Cp1252ToUtf8(value, decoded_);
+    }
+  }
+  if (cp1252_ && !p.tzid.empty()) p.tzid = ParseParams(decoded_).tzid;  // as UTF-8
+  // A NUL ends a text, so one decoded from "=00" would cut whatever holds
+  // the value short when it is written: it is left out.
+  std::erase(decoded_, '\0');
+  out.text = decoded_;
+  return true;
+}
+
+bool LineDecoder::AppendFileText(std::string_view bytes, bool valid, std::string& out) {
+  if (cp1252_) {
+    charsets_.Cp1252ToUtf8(bytes, out);
+  } else if (valid || classlib::IsValidUtf8(bytes)) {
+    out.append(bytes);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vcal::reader

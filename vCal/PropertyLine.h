@@ -1,0 +1,148 @@
+// Property lines as the reader takes them apart: the parameters, the
+// keyword a line starts with, a line that begins or ends a block, and the
+// working text of a line decoded into UTF-8 from its encoding and charset.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vCal/CodecsInternal.h"
+
+namespace vcal::reader {
+
+// What the parameters of a property line declare about its value.
+struct Params {
+  std::size_t value = std::string_view::npos;  // where the value starts; npos without a colon
+  bool quoted_printable = false;
+  std::string_view charset;
+  std::string_view tzid;  // without its quotes
+};
+
+// Parameters stand between the name and the value's colon (the first one
+// outside double quotes), separated by ";". Those read: ENCODING=QUOTED-
+// PRINTABLE, or the bare QUOTED-PRINTABLE of vCalendar 1.0; CHARSET=name;
+// TZID=zone, quoted or not.
+Params ParseParams(std::string_view line) noexcept;
+
+// The event properties a line can set, in the order a line is tested for
+// them: a step that replaces the working text is followed only by the
+// steps after it.
+enum class Key : std::uint8_t {
+  None,
+  DTStart,
+  DTEnd,
+  Duration,
+  Status,
+  Priority,
+  Summary,
+  Transp,
+  Description,
+  Url,
+  Uid,
+  Location,
+  Class,
+  Categories,
+  Resources,
+  RRule
+};
+
+// The event property the text starts with. No keyword starts another, so a
+// text starts with keyword k exactly when EventKeyOf gives k's key.
+Key EventKeyOf(std::string_view text) noexcept;
+
+// The properties of a time-zone block, told apart in the same way.
+enum class ZoneKey : std::uint8_t {
+  None,
+  TzId,
+  TzUrl,
+  DTStart,
+  OffsetFrom,
+  OffsetTo,
+  RRule,
+  TzName
+};
+ZoneKey ZoneKeyOf(std::string_view text) noexcept;
+
+// A line that begins or ends a block, read with its spaces left out:
+// "BEGIN:" or "END:" and the block's name after it. Nothing is copied: a
+// long line costs no memory of its own.
+struct Block {
+  enum class Kind : std::uint8_t { None, Begin, End };
+  Kind kind = Kind::None;
+  std::string_view rest;  // what follows the keyword, spaces included
+
+  [[nodiscard]] bool Begins(std::string_view block) const noexcept {
+    return kind == Kind::Begin && Names(block);
+  }
+  [[nodiscard]] bool Ends(std::string_view block) const noexcept {
+    return kind == Kind::End && Names(block);
+  }
+  // The name, without its spaces, starts with block.
+  [[nodiscard]] bool Names(std::string_view block) const noexcept {
+    if (rest.starts_with(block)) return true;  // the usual line, without spaces
+    // Without a space among as many bytes as block has, the name differs.
+    const std::string_view head = rest.substr(0, block.size());
+    return std::find(head.begin(), head.end(), ' ') != head.end() &&
+           StartsWithIgnoringSpaces(rest, block);
+  }
+  // The block's name, the rest without its spaces: in buffer when it has any.
+  [[nodiscard]] std::string_view Name(std::string& buffer) const;
+};
+// The block line text is.
+Block ReadBlock(std::string_view text) noexcept;
+// ReadBlock, for the usual line that a glance at its first byte tells apart.
+inline Block BlockOf(std::string_view text) noexcept {
+  // Only a B or an E can start a block line once the spaces are left out.
+  if (text.empty() || (text.front() != 'B' && text.front() != 'E' && text.front() != ' '))
+    return {};
+  return ReadBlock(text);
+}
+
+// A property line made ready to apply.
+struct PropertyText {
+  std::string_view text;    // the working text: the line in UTF-8, escapes decoded
+  std::string_view value;   // ValueView(text)
+  Params params;            // with the zone's name in UTF-8
+  bool soft_break = false;  // an undeclared line that ends in "="
+  Key key = Key::None;      // the event property the line names (not set by LineDecoder)
+};
+
+// Turns the raw lines of a text into working text: the text's own encoding
+// (UTF-8, or Windows-1252 when the text is read again as such), the three
+// escapes of an undeclared line, and a value's declared quoted-printable
+// encoding and charset.
+class LineDecoder {
+ public:
+  explicit LineDecoder(bool cp1252) : cp1252_(cp1252) {}
+
+  // Decodes raw into out, which stays valid until the next call. valid tells
+  // that the text is known to be valid UTF-8 up to the end of raw. False,
+  // with out left alone, when the text is read as UTF-8 and the line is not
+  // valid UTF-8.
+  bool Decode(std::string_view raw, bool valid, PropertyText& out);
+  // What Decode would return, without decoding.
+  [[nodiscard]] bool IsText(std::string_view raw, bool valid) const;
+
+ private:
+  // A value that declares its encoding or charset: decoded in full, then
+  // read in its charset.
+  bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
+  // Any other line: the text's own encoding, and the three escapes.
+  bool DecodeUndeclared(std::string_view raw, bool valid, PropertyText& out);
+  // The line in UTF-8 when it is not known to be that already: converted
+  // from Windows-1252 into out.text, or checked; false when it is not UTF-8.
+  bool OwnText(std::string_view raw, bool valid, PropertyText& out);
+  // Appends text in the text's own encoding to out as UTF-8; false when the
+  // text is read as UTF-8 and this is not valid UTF-8.
+  bool AppendFileText(std::string_view bytes, bool valid, std::string& out);
+
+  const bool cp1252_;  // the text is Windows-1252, not UTF-8
+  Charsets charsets_;
+  std::string converted_;  // reused buffers for lines that need decoding
+  std::string bytes_;
+  std::string decoded_;
+};
+
+}  // namespace vcal::reader
