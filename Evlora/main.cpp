@@ -9,7 +9,7 @@
 #include "gui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
     return evlora::kExitOk;
   }

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace classlib {
+class TStream;
+}
+
 namespace evlora {
 
 // Windows rules: the name is split after its last backslash or colon; the
@@ -30,5 +34,16 @@ bool IsValidOutputName(const std::string& file_name);
 // ASCII kept and every other unit given as the byte FF.
 // Throws EFOpenError when the file cannot be opened.
 std::string ReadFirstLine(const std::string& path, std::size_t limit);
+// The same for a stream, from its position.
+std::string ReadFirstLine(classlib::TStream& stream, std::size_t limit);
+
+// The path that names standard input ("-From:-") or output ("-To:-").
+inline constexpr std::string_view kStandardStream = "-";
+
+// Every byte of standard input. Throws EReadError when it cannot be read.
+std::string ReadStandardInput();
+// Writes bytes to standard output and flushes it. Throws EWriteError on failure
+// (a closed pipe, a full disk).
+void WriteStandardOutput(std::string_view bytes);
 
 }  // namespace evlora

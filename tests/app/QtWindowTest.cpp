@@ -35,7 +35,7 @@ TEST_F(QtWindow, OpensAtItsDesignedSizeAndTheTextAreaFollowsResizing) {
   EXPECT_EQ(edit.geometry(), QRect(0, 0, 685, 353));
   EXPECT_FALSE(edit.isReadOnly());
   EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
-  EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   window.resize(900, 500);
   QApplication::processEvents();

@@ -62,6 +62,31 @@ TEST(ParseOptions, FollowsTheOptionTable) {
   }
 }
 
+TEST(ParseOptions, EventListAndUnknownOptions) {
+  const TRunOptions o =
+      ParseOptions({"-event:2", "-Event:all", "-list:YES", "-Form:a.ics", "-Quiet:Yes",
+                    "-x:", "-:a", "--help", "-2:x", "a-b:c", "C:\\a.ics", "-From a:b", "-Bogus:"});
+  EXPECT_EQ(o.Event, "all");
+  EXPECT_TRUE(o.List);
+  EXPECT_EQ(o.Unknown, (std::vector<std::string>{"-Form:a.ics", "-x:", "-Bogus:"}));
+
+  struct Case {
+    const char* value;
+    bool all;
+    int number;
+  } cases[] = {{"", false, 1},   {"1", false, 1},    {"12", false, 12},    {"ALL", true, 0},
+               {"aLl", true, 0}, {"0", false, 0},    {"-1", false, 0},     {"2x", false, 0},
+               {" 2", false, 0}, {"Alle", false, 0}, {"1234567", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TRunOptions options;
+    options.Event = c.value;
+    const TEventChoice choice = ChooseEvent(options);
+    EXPECT_EQ(choice.All, c.all);
+    EXPECT_EQ(choice.Number, c.number);
+  }
+}
+
 TEST(PrepareDescription, ResolvesEscapesInOnePassAndTrims) {
   const std::pair<const char*, const char*> cases[] = {
       {"Agenda:\\nStatus\\, risks", "Agenda:\r\n  Status, risks"},
