@@ -1,4 +1,4 @@
-// evlora: converts the first event of a vCalendar file into an RTF event
+// evlora: converts an event of a vCalendar file into an RTF event
 // sheet and shows it; see the usage text (evlora --help).
 #include <cstdio>
 #include <cstring>

@@ -15,10 +15,10 @@ struct TRunOptions {
   bool Quiet = false;      // "-Quiet:Yes"
   std::string Joined;      // every parameter, each after one space
   bool LocalTime = true;   // "-LocalTime:No" switches it off: times as written
-  std::string Event;       // "-Event:", the whole value: a number from 1, or "All"
+  std::string Event{};     // "-Event:", the whole value: a number from 1, or "All"
   bool List = false;       // "-List:Yes": the events one per line, no sheet
   // Parameters of the form -Name:value whose name is no option, in order.
-  std::vector<std::string> Unknown;
+  std::vector<std::string> Unknown{};
 };
 
 // Which events a sheet shows: "-Event:" unset gives the first.

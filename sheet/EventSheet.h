@@ -1,4 +1,4 @@
-// The event sheet: the first event of a calendar rendered into the rich-text
+// The event sheet: events of a calendar rendered into the rich-text
 // control, with its dates in the user's formats at the reader's local time.
 #pragma once
 
