@@ -41,6 +41,15 @@ bool IsValidOutputName(const std::string& file_name) {
 #endif
 }
 
+std::string SheetFileName(std::string_view input) {
+  const std::size_t slash = input.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? input : input.substr(slash + 1);
+  if (name.empty() || name == kStandardStream) return "sheet.rtf";
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name) + ".rtf";
+}
+
 namespace {
 
 // A file's bytes one at a time, read in pieces, so that a line padded with

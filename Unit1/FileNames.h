@@ -24,6 +24,11 @@ bool IsValidFilenameWindows(std::string_view file_name,
 bool IsValidFilenamePosix(std::string_view file_name,
                           const std::function<bool(const std::string&)>& directory_exists);
 
+// The name the save dialog proposes for the sheet of `input`: its file name
+// without folder, its extension replaced by ".rtf" ("sheet.rtf" for
+// standard input).
+std::string SheetFileName(std::string_view input);
+
 // Whether `file_name` may name the output file: the Windows rules when
 // built for Windows, the Linux rules otherwise, on the real file system.
 bool IsValidOutputName(const std::string& file_name);

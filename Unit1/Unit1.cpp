@@ -48,6 +48,7 @@ void TForm1::FormShow(classlib::TComponent*) {
     may_replace_ = options.OverWrite;
   }
   const std::optional<std::string> input = InputFile(options);
+  if (input) suggested_name_ = SheetFileName(*input);
   if (!input) {
     Application.ExitCode = options.Joined.empty() ? kExitOk : kExitNoUsableInput;
     return;  // the window opens on the usage text
@@ -75,7 +76,7 @@ void TForm1::FormShow(classlib::TComponent*) {
 void TForm1::FormSave(classlib::TComponent*) {
   try {
     if (save_path_.empty()) {
-      const std::optional<std::string> chosen = Application.AskSaveFileName("sheet.rtf");
+      const std::optional<std::string> chosen = Application.AskSaveFileName(suggested_name_);
       if (!chosen) return;
       save_path_ = *chosen;
       may_replace_ = true;  // the dialog asked
@@ -111,6 +112,7 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
   }
   RichEdit1->SetParagraphs(document.Paragraphs());
   save_path_.clear();  // a sheet of another file: Ctrl+S asks where
+  suggested_name_ = SheetFileName(FileName);
 }
 
 bool TForm1::IsValidFilename(const std::string& FileName) const {

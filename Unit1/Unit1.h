@@ -47,8 +47,9 @@ class TForm1 : public gui::TForm {
 
  private:
   TDateFormats date_formats_;
-  std::string save_path_;     // where Ctrl+S saves; empty: ask
-  bool may_replace_ = false;  // save_path_ may name an existing file
+  std::string save_path_;                     // where Ctrl+S saves; empty: ask
+  bool may_replace_ = false;                  // save_path_ may name an existing file
+  std::string suggested_name_ = "sheet.rtf";  // what the save dialog proposes
 };
 
 }  // namespace evlora

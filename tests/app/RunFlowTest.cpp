@@ -221,13 +221,13 @@ TEST_F(RunFlow, CtrlSWithoutAnOutputPathAsksWhereAndSavesThereFromThenOn) {
     form.OnSave(&form);
   };
   EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, chosen), kExitOk);
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: sheet.rtf"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
   EXPECT_NE(ReadFile(chosen).find("more"), std::string::npos);
 
   shown.clear();
   EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, std::nullopt), kExitOk);
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: sheet.rtf",
-                                             "save dialog: sheet.rtf"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf",
+                                             "save dialog: meeting.rtf"}));
 }
 
 TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
@@ -262,7 +262,7 @@ TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
   EXPECT_EQ(RunWith({"-From:" + three, "-To:" + out, "-OverWrite:Yes"}, nullptr, drop_and_save),
             kExitOk);
   EXPECT_EQ(seen, std::vector<std::string>{"Tittel: Project review"});
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: sheet.rtf"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
   EXPECT_NE(ReadFile(out).find("Event 1"), std::string::npos);
   EXPECT_EQ(saved.find("Project review"), std::string::npos);
 }

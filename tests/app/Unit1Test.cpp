@@ -177,6 +177,23 @@ TEST(IsValidFilename, LinuxRules) {
   }
 }
 
+TEST(SheetFileName, IsTheInputsNameWithRtfForItsExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"meeting.ics", "meeting.rtf"},
+      {"/a/b.c/Team plan.vcs", "Team plan.rtf"},
+      {"C:\\x\\y.ics", "y.rtf"},
+      {"noext", "noext.rtf"},
+      {".hidden", ".hidden.rtf"},
+      {"a.b.ics", "a.b.rtf"},
+      {"-", "sheet.rtf"},
+      {"dir/", "sheet.rtf"},
+  };
+  for (const auto& [input, expected] : cases) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(SheetFileName(input), expected);
+  }
+}
+
 TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
   const auto path = std::filesystem::temp_directory_path() / "evlora-first-line.ics";
   const std::pair<std::string, std::string> cases[] = {
