@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -363,6 +364,21 @@ TEST(EventSheetTimes, EndWithoutDTEndIsTheOneICalendarDefines) {
                              c.lines + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     EXPECT_EQ(StartAndEnd(text, c.tz), c.shown);
   }
+}
+
+TEST(HelpLines, NameEveryOptionAndFitATerminal) {
+  const std::vector<std::string> help = HelpLines();
+  for (const char* option : {"-From:", "-To:", "-Quiet:", "-OverWrite:", "-NoCredit:",
+                             "-LocalTime:", "-Event:", "-List:", "--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& line) {
+      return line.find(std::string(option)) != std::string::npos;
+    }));
+  }
+  for (const std::string& line : help) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(std::count_if(help.begin(), help.end(),
+                          [](const std::string& line) { return line.find(".exe") != line.npos; }),
+            0);
 }
 
 TEST(UsageLines, AreTheWindowsSeventeenLines) {
