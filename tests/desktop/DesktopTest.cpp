@@ -430,7 +430,7 @@ class TWorkedWindow {
  public:
   TWorkedWindow(const std::string& display, const std::vector<std::string>& args,
                 const std::string& dir)
-      : display_(display), x_(display) {
+      : display_(display), err_(dir + "/stderr"), x_(display) {
     std::vector<std::string> argv{EVLORA_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = CleanEnvironment();
@@ -438,7 +438,7 @@ class TWorkedWindow {
     env.push_back("XDG_RUNTIME_DIR=" + dir);
     env.emplace_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" EVLORA_DESKTOP_DIR
                      "/lsan.supp");
-    evlora_ = std::make_unique<TChild>(argv, env, EVLORA_SOURCE_DIR, "/dev/null", dir + "/stderr");
+    evlora_ = std::make_unique<TChild>(argv, env, EVLORA_SOURCE_DIR, "/dev/null", err_);
   }
 
   // The windows evlora shows, waiting until there are `count` of them.
@@ -464,7 +464,8 @@ class TWorkedWindow {
 
   TXClient& X() { return x_; }
 
-  // Closes every window and returns how the process ended.
+  // Closes every window and returns how the process ended, followed by its
+  // standard error when a sanitizer reported there.
   std::string Close() {
     for (const auto deadline = Clock::now() + kWindowTimeout;
          !evlora_->Wait() && Clock::now() < deadline;) {
@@ -472,7 +473,10 @@ class TWorkedWindow {
       std::this_thread::sleep_for(200ms);
     }
     const std::optional<int> status = evlora_->Wait();
-    return status ? Describe(*status) : "still running";
+    const std::string err = ReadFile(err_);
+    const bool reported = err.find("Sanitizer") != std::string::npos ||
+                          err.find("runtime error") != std::string::npos;
+    return (status ? Describe(*status) : "still running") + (reported ? "\n" + err : "");
   }
 
  private:
@@ -485,6 +489,7 @@ class TWorkedWindow {
   }
 
   std::string display_;
+  std::string err_;
   TXClient x_;
   std::unique_ptr<TChild> evlora_;
 };
