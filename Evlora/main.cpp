@@ -1,4 +1,4 @@
-// evlora: converts the first event of a vCalendar file into an RTF event
+// evlora: converts an event of a vCalendar file into an RTF event
 // sheet and shows it; see the usage text (evlora --help).
 #ifdef _WIN32
 #include <windows.h>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   // Messages and the sheet's text are UTF-8, as the console is told.
   ::SetConsoleOutputCP(CP_UTF8);
 #endif
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
     return evlora::kExitOk;
   }

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
+#include "classlib/Exceptions.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
 
@@ -39,6 +41,15 @@ bool IsValidOutputName(const std::string& file_name) {
 #else
   return IsValidFilenamePosix(file_name, classlib::DirectoryExists);
 #endif
+}
+
+std::string SheetFileName(std::string_view input) {
+  const std::size_t slash = input.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? input : input.substr(slash + 1);
+  if (name.empty() || name == kStandardStream) return "sheet.rtf";
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name) + ".rtf";
 }
 
 namespace {
@@ -93,7 +104,11 @@ int NextUnit(ByteReader& reader, Units units) {
 
 std::string ReadFirstLine(const std::string& path, std::size_t limit) {
   classlib::TFileStream file(path, classlib::fmOpenRead);
-  ByteReader reader(file);
+  return ReadFirstLine(file, limit);
+}
+
+std::string ReadFirstLine(classlib::TStream& stream, std::size_t limit) {
+  ByteReader reader(stream);
   Units units = Units::kBytes;
   if (reader.Skip("\xFF\xFE")) {
     units = Units::kUtf16Le;
@@ -108,6 +123,23 @@ std::string ReadFirstLine(const std::string& path, std::size_t limit) {
     if (c != '\r' && c != '\0') line += static_cast<char>(c);
   }
   return line;
+}
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  std::array<char, 65536> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0)
+    bytes.append(buffer.data(), n);
+  if (std::ferror(stdin)) throw classlib::EReadError("Cannot read standard input");
+  return bytes;
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    throw classlib::EWriteError("Cannot write standard output");
+  }
 }
 
 }  // namespace evlora

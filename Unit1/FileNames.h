@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace classlib {
+class TStream;
+}
+
 namespace evlora {
 
 // Windows rules: the name is split after its last backslash or colon; the
@@ -20,6 +24,11 @@ bool IsValidFilenameWindows(std::string_view file_name,
 bool IsValidFilenamePosix(std::string_view file_name,
                           const std::function<bool(const std::string&)>& directory_exists);
 
+// The name the save dialog proposes for the sheet of `input`: its file name
+// without folder, its extension replaced by ".rtf" ("sheet.rtf" for
+// standard input).
+std::string SheetFileName(std::string_view input);
+
 // Whether `file_name` may name the output file: the Windows rules when
 // built for Windows, the Linux rules otherwise, on the real file system.
 bool IsValidOutputName(const std::string& file_name);
@@ -30,5 +39,16 @@ bool IsValidOutputName(const std::string& file_name);
 // ASCII kept and every other unit given as the byte FF.
 // Throws EFOpenError when the file cannot be opened.
 std::string ReadFirstLine(const std::string& path, std::size_t limit);
+// The same for a stream, from its position.
+std::string ReadFirstLine(classlib::TStream& stream, std::size_t limit);
+
+// The path that names standard input ("-From:-") or output ("-To:-").
+inline constexpr std::string_view kStandardStream = "-";
+
+// Every byte of standard input. Throws EReadError when it cannot be read.
+std::string ReadStandardInput();
+// Writes bytes to standard output and flushes it. Throws EWriteError on failure
+// (a closed pipe, a full disk).
+void WriteStandardOutput(std::string_view bytes);
 
 }  // namespace evlora

@@ -1,16 +1,65 @@
 #include "Unit1/RunFlow.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "Unit1/FileNames.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
 #include "classlib/Files.h"
+#include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "gui/Forms.h"
 #include "sheet/EventSheet.h"
 #include "sheet/RichEdit.h"
+#include "sheet/Rtf.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
+namespace {
+
+// How messages name the input.
+std::string_view InputName(const std::string& input) {
+  return input == kStandardStream ? kStandardInputName : std::string_view(input);
+}
+
+// The events the sheet shows, as "-Event:" chooses them; the stop when the
+// calendar holds no such event.
+std::optional<TStop> ChooseEvents(const std::string& input, const TRunOptions& options,
+                                  const vcal::TvCalendar& calendar,
+                                  std::vector<const vcal::TvEvent*>& events) {
+  const TEventChoice choice = ChooseEvent(options);
+  const int count = calendar.vEvents().Count();
+  if (choice.All) {
+    for (int i = 0; i < count; ++i) events.push_back(&calendar.vEvents()[i]);
+    return std::nullopt;
+  }
+  if (choice.Number < 1 || choice.Number > count) {
+    return TStop{kExitBadInput, NoSuchEvent(InputName(input), options.Event, count)};
+  }
+  events.push_back(&calendar.vEvents()[choice.Number - 1]);
+  return std::nullopt;
+}
+
+// "-List:Yes": the event list on standard output, or the stop's or error's
+// message unless quiet.
+int ListEvents(const std::string& input, const TRunOptions& options,
+               gui::TApplication& Application) {
+  vcal::TvCalendar calendar(nullptr);
+  try {
+    if (const std::optional<TStop> stop = LoadCalendar(input, calendar)) {
+      if (!options.Quiet) Application.MessageBox(stop->Message);
+      return stop->ExitCode;
+    }
+    WriteStandardOutput(EventList(calendar, LocaleDateFormats(), options.LocalTime));
+    return kExitOk;
+  } catch (const std::exception& e) {
+    if (!options.Quiet) Application.ShowException(e);
+    return kExitFailed;
+  }
+}
+
+}  // namespace
 
 std::optional<std::string> InputFile(const TRunOptions& options) {
   if (!options.InputPath.empty()) return options.InputPath;
@@ -20,26 +69,50 @@ std::optional<std::string> InputFile(const TRunOptions& options) {
   return joined;
 }
 
-std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
-                             vcal::TvCalendar& calendar, gui::TRichEdit& document,
-                             const TDateFormats& formats) {
-  if (!classlib::FileExists(input)) return TStop{kExitBadInput, CantFindInputFile(input)};
+std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar) {
   constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
-  if (ReadFirstLine(input, kHeader.size() + 1) != kHeader) {
-    return TStop{kExitBadInput, NotAVCalendarFile(input)};
+  if (input == kStandardStream) {
+    classlib::TMemoryStream stream(ReadStandardInput());
+    if (ReadFirstLine(stream, kHeader.size() + 1) != kHeader) {
+      return TStop{kExitBadInput, NotAVCalendarFile(kStandardInputName)};
+    }
+    stream.SetPosition(0);
+    calendar.LoadFromStream(stream);
+  } else {
+    if (!classlib::FileExists(input)) return TStop{kExitBadInput, CantFindInputFile(input)};
+    if (ReadFirstLine(input, kHeader.size() + 1) != kHeader) {
+      return TStop{kExitBadInput, NotAVCalendarFile(input)};
+    }
+    calendar.LoadFromFile(input);
   }
-  calendar.LoadFromFile(input);
-  if (calendar.vEvents().Count() == 0) return TStop{kExitBadInput, NoEventsInFile(input)};
-  RenderEventSheet(document, calendar.vEvents()[0], formats, options.NoCredit, options.LocalTime);
+  if (calendar.vEvents().Count() == 0)
+    return TStop{kExitBadInput, NoEventsInFile(InputName(input))};
+  return std::nullopt;
+}
 
+std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOptions& options) {
   const std::string& output = options.OutputPath;
   if (output.empty()) return std::nullopt;
+  if (output == kStandardStream) {
+    WriteStandardOutput(gui::WriteRtf(document.Paragraphs(), document.Font.Name));
+    return std::nullopt;
+  }
   if (classlib::FileExists(output) && !options.OverWrite) {
     return TStop{kExitBadOutput, OutputFileExists(output)};
   }
   if (!IsValidOutputName(output)) return TStop{kExitBadOutput, OutputFileNotValid(output)};
   document.Lines().SaveToFile(output);
   return std::nullopt;
+}
+
+std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
+                             vcal::TvCalendar& calendar, gui::TRichEdit& document,
+                             const TDateFormats& formats) {
+  if (std::optional<TStop> stop = LoadCalendar(input, calendar)) return stop;
+  std::vector<const vcal::TvEvent*> events;
+  if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
+  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime);
+  return SaveOutput(document, options);
 }
 
 int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
@@ -52,16 +125,31 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
   }
 }
 
+std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& formats,
+                      bool local_time) {
+  std::string list;
+  for (int i = 0; i < calendar.vEvents().Count(); ++i) {
+    const vcal::TvEvent& event = calendar.vEvents()[i];
+    list += std::to_string(i + 1) + '\t' + EventTimeTexts(event, formats, local_time).Start + '\t' +
+            PrepareInline(event.Summary()) + '\n';
+  }
+  return list;
+}
+
 int Run(gui::TApplication& Application) {
   const TRunOptions options = ParseOptions(Application.Params());
-  if (options.Quiet) {
-    if (const std::optional<std::string> input = InputFile(options)) {
-      // A calendar and a document of its own: no window is built.
-      vcal::TvCalendar calendar(nullptr);
-      gui::TRichEdit document(nullptr);
-      document.SetFont(kSheetFont);
-      return ConvertQuietly(*input, options, calendar, document, LocaleDateFormats());
-    }
+  if (!options.Quiet) {
+    for (const std::string& p : options.Unknown)
+      std::fprintf(stderr, "%s\n", UnknownOption(p).c_str());
+  }
+  const std::optional<std::string> input = InputFile(options);
+  if (input && options.List) return ListEvents(*input, options, Application);
+  if (options.Quiet && input) {
+    // A calendar and a document of its own: no window is built.
+    vcal::TvCalendar calendar(nullptr);
+    gui::TRichEdit document(nullptr);
+    document.SetFont(kSheetFont);
+    return ConvertQuietly(*input, options, calendar, document, LocaleDateFormats());
   }
   Application.CreateForm<TForm1>();
   return Application.Run();

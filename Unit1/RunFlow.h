@@ -32,11 +32,22 @@ struct TStop {
   std::string Message;
 };
 
-// Converts `input`: checks that it is a calendar, loads it into `calendar`,
-// renders the sheet of its first event into `document` and saves that to the
-// output path when one is given. Returns the stop for an input or output
-// problem; errors while reading, loading, rendering or saving propagate as
-// the exceptions their code raises.
+// Checks that `input` ("-": standard input, read whole) exists and is a
+// calendar, and loads it into `calendar`. Returns the stop for a missing
+// file, a first line that is not "BEGIN:VCALENDAR" and a calendar without
+// events; errors while reading or loading propagate.
+std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar);
+
+// The output step: saves the document as RTF to the output path ("-":
+// standard output, unchecked), unless the path is empty. Returns the stop
+// for an existing file without OverWrite and for a name that is not valid.
+std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOptions& options);
+
+// Converts `input`: loads it (LoadCalendar), renders the sheet of the event
+// "-Event:" chooses (the first by default, every one for All) into
+// `document` and saves that (SaveOutput). Returns the stop for an input,
+// event or output problem; errors while reading, loading, rendering or
+// saving propagate as the exceptions their code raises.
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
                              const TDateFormats& formats);
@@ -45,7 +56,14 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
 int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
                    gui::TRichEdit& document, const TDateFormats& formats);
 
-// The whole program after --help and --version: a quiet run with an input
+// One line per event of the calendar, in file order: its number from 1, its
+// start as the sheet shows it and its title, separated by tabs.
+std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& formats,
+                      bool local_time);
+
+// The whole program after --help and --version: unknown options are reported
+// on standard error unless quiet; "-List:Yes" with an input prints the
+// EventList to standard output and ends; a quiet run with an input
 // file converts without building the window; every other run creates the
 // main window, whose show handler runs the conversion. Returns the exit code.
 int Run(gui::TApplication& Application);

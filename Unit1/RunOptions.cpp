@@ -24,7 +24,36 @@ bool ValueIs(std::string_view p, std::string_view name, std::string_view word) {
 
 bool IsYes(std::string_view p, std::string_view name) { return ValueIs(p, name, "YES"); }
 
+constexpr std::string_view kOptionNames[] = {
+    "-FROM:", "-TO:", "-OVERWRITE:", "-NOCREDIT:", "-QUIET:", "-LOCALTIME:", "-EVENT:", "-LIST:"};
+
+bool IsKnown(std::string_view name) {
+  for (const std::string_view known : kOptionNames) {
+    if (classlib::EqualsNoCase(name, known)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string OptionName(std::string_view p) {
+  if (p.size() < 3 || p[0] != '-') return {};
+  std::size_t i = 1;
+  while (i < p.size() && ((p[i] >= 'A' && p[i] <= 'Z') || (p[i] >= 'a' && p[i] <= 'z'))) ++i;
+  if (i == 1 || i == p.size() || p[i] != ':') return {};
+  return std::string(p.substr(0, i + 1));
+}
+
+TEventChoice ChooseEvent(const TRunOptions& options) {
+  const std::string& value = options.Event;
+  if (value.empty()) return {};
+  if (classlib::EqualsNoCase(value, "ALL")) return {.All = true, .Number = 0};
+  // Digits only, at most six of them: more events than that no file holds.
+  if (value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) {
+    return {.All = false, .Number = 0};
+  }
+  return {.All = false, .Number = std::stoi(value)};
+}
 
 TRunOptions ParseOptions(const std::vector<std::string>& params) {
   TRunOptions options;
@@ -36,6 +65,11 @@ TRunOptions ParseOptions(const std::vector<std::string>& params) {
     if (HasOption(p, "-NOCREDIT:") && IsYes(p, "-NOCREDIT:")) options.NoCredit = true;
     if (HasOption(p, "-QUIET:") && IsYes(p, "-QUIET:")) options.Quiet = true;
     if (HasOption(p, "-LOCALTIME:") && ValueIs(p, "-LOCALTIME:", "NO")) options.LocalTime = false;
+    if (HasOption(p, "-EVENT:")) options.Event = p.substr(7);
+    if (HasOption(p, "-LIST:") && IsYes(p, "-LIST:")) options.List = true;
+    if (const std::string name = OptionName(p); !name.empty() && !IsKnown(name)) {
+      options.Unknown.push_back(p);
+    }
     options.Joined += ' ';
     options.Joined += p;
   }

@@ -29,11 +29,40 @@ const std::array<std::string, 17>& UsageLines() {
 }
 
 std::vector<std::string> HelpLines() {
-  std::vector<std::string> lines(UsageLines().begin(), UsageLines().end());
-  lines.insert(lines.begin() + 8,
-               "-LocalTime: Yes - Default, show start and end in this machine's time zone, "
-               "No - Show them as written in the file");
-  return lines;
+  return {
+      "evlora - an event of a vCalendar or iCalendar file as an RTF event sheet",
+      std::string(kMakerUrl),
+      "",
+      "Usage: evlora [<file> | -From:<file> [-To:<file>] [option...]]",
+      "       evlora --help | -h | --version",
+      "",
+      "  <file>           the calendar to show (all parameters joined, no options)",
+      "  -From:<file>     the calendar to read; - reads standard input",
+      "  -To:<file>       save the event sheet there as RTF; - writes standard output",
+      "  -Quiet:Yes       no window, no messages: the exit code tells the result",
+      "  -OverWrite:Yes   replace an existing output file",
+      "  -NoCredit:Yes    leave out the credit line",
+      "  -LocalTime:No    start and end as written, not in this machine's time zone",
+      "  -Event:<n>       the n-th event (from 1) instead of the first",
+      "  -Event:All       every event in file order, each on a page of its own",
+      "  -List:Yes        print each event's number, start and title, and stop",
+      "",
+      "Option names, Yes and No match in any letter case. Quote a path with blanks",
+      "for the shell. Without a display the window's text goes to standard output.",
+      "",
+      "Exit codes:",
+      "  0  converted or listed, or the window was closed; no parameters; --help",
+      "  1  the input is missing, is not a calendar, or holds no such event",
+      "  2  parameters were given, but none names an input file",
+      "  3  the output file exists without -OverWrite:Yes, or its name is not valid",
+      "  4  an error while reading, loading, rendering or saving",
+      "",
+      "Examples:",
+      "  evlora meeting.ics",
+      "  evlora -From:meeting.ics -To:meeting.rtf -Quiet:Yes -OverWrite:Yes",
+      "  evlora -From:team.ics -List:Yes",
+      "  evlora -From:- -To:- -Event:All -Quiet:Yes < team.ics > team.rtf",
+  };
 }
 
 std::string CantFindInputFile(std::string_view path) {
@@ -46,6 +75,15 @@ std::string NotAVCalendarFile(std::string_view path) {
 
 std::string NoEventsInFile(std::string_view path) {
   return "File: " + std::string(path) + " holds no event.";
+}
+
+std::string NoSuchEvent(std::string_view path, std::string_view event, int count) {
+  return "File: " + std::string(path) + " holds no event " + std::string(event) + "; it holds " +
+         std::to_string(count) + ".";
+}
+
+std::string UnknownOption(std::string_view parameter) {
+  return "evlora: unknown option " + std::string(parameter) + " (ignored)";
 }
 
 std::string OutputFileExists(std::string_view path) {

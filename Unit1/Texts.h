@@ -19,13 +19,14 @@ inline const gui::TFont kSheetFont{"Tahoma", 8};
 // The seventeen lines of the usage text.
 const std::array<std::string, 17>& UsageLines();
 
-// What --help prints: the usage text with the options the window leaves out.
+// What --help and -h print: the command line's usage on this platform, every
+// option and the exit codes.
 std::vector<std::string> HelpLines();
 
 // Exit codes: 0 on success, after the window was closed, and without
 // parameters; one code for each kind of failure.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 1;       // input missing, not a calendar, or without events
+inline constexpr int kExitBadInput = 1;  // input missing, not a calendar, or without that event
 inline constexpr int kExitNoUsableInput = 2;  // parameters given, but none names an input file
 inline constexpr int kExitBadOutput = 3;      // output exists without -OverWrite:Yes, or bad name
 inline constexpr int kExitFailed = 4;         // error while reading, loading, rendering or saving
@@ -34,6 +35,11 @@ inline constexpr int kExitFailed = 4;         // error while reading, loading, r
 std::string CantFindInputFile(std::string_view path);
 std::string NotAVCalendarFile(std::string_view path);
 std::string NoEventsInFile(std::string_view path);
+std::string NoSuchEvent(std::string_view path, std::string_view event, int count);
+std::string UnknownOption(std::string_view parameter);
+
+// How messages name the input "-From:-": standard input.
+inline constexpr std::string_view kStandardInputName = "standard input";
 std::string OutputFileExists(std::string_view path);
 std::string OutputFileNotValid(std::string_view path);
 

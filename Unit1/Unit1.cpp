@@ -2,6 +2,7 @@
 
 #include "Unit1/FileNames.h"
 #include "Unit1/RunFlow.h"
+#include "Unit1/RunOptions.h"
 #include "Unit1/Texts.h"
 #include "vCal/vCal.h"
 
@@ -24,18 +25,30 @@ TForm1::TForm1(gui::TApplication& Application, TDateFormats formats)
   RichEdit1->SetFont(kSheetFont);
   RichEdit1->ReadOnly = false;
   RichEdit1->WordWrap = true;
-  RichEdit1->ScrollBars = false;
+  RichEdit1->ScrollBars =
+      gui::ssVertical;  // Start and Slutt stay reachable below a long description
   for (const std::string& line : UsageLines()) RichEdit1->Lines().Add(line);
   InsertControl(RichEdit1);
 
   vCalendar1 = new vcal::TvCalendar(this);
 
   OnShow = [this](classlib::TComponent* Sender) { FormShow(Sender); };
+  OnSave = [this](classlib::TComponent* Sender) { FormSave(Sender); };
+  OnDropFile = [this](classlib::TComponent* Sender, const std::string& FileName) {
+    FormDropFile(Sender, FileName);
+  };
 }
 
 void TForm1::FormShow(classlib::TComponent*) {
   const TRunOptions options = ParseOptions(Application.Params());
+  if (options.OutputPath == kStandardStream) {
+    Application.StandardOutputTaken = true;
+  } else {
+    save_path_ = options.OutputPath;
+    may_replace_ = options.OverWrite;
+  }
   const std::optional<std::string> input = InputFile(options);
+  if (input) suggested_name_ = SheetFileName(*input);
   if (!input) {
     Application.ExitCode = options.Joined.empty() ? kExitOk : kExitNoUsableInput;
     return;  // the window opens on the usage text
@@ -57,6 +70,49 @@ void TForm1::FormShow(classlib::TComponent*) {
     return;
   }
   Application.ExitCode = kExitOk;
+  may_replace_ = true;  // the run wrote the file itself
+}
+
+void TForm1::FormSave(classlib::TComponent*) {
+  try {
+    if (save_path_.empty()) {
+      const std::optional<std::string> chosen = Application.AskSaveFileName(suggested_name_);
+      if (!chosen) return;
+      save_path_ = *chosen;
+      may_replace_ = true;  // the dialog asked
+    }
+    TRunOptions options;
+    options.OutputPath = save_path_;
+    options.OverWrite = may_replace_;
+    if (const std::optional<TStop> stop = SaveOutput(*RichEdit1, options)) {
+      Application.MessageBox(stop->Message);
+      return;
+    }
+    may_replace_ = true;
+  } catch (const std::exception& e) {
+    Application.ShowException(e);
+  }
+}
+
+void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
+  TRunOptions options = ParseOptions(Application.Params());
+  options.OutputPath.clear();
+  // Into a document of its own first, so that a problem leaves the sheet.
+  gui::TRichEdit document(nullptr);
+  document.SetFont(RichEdit1->Font);
+  try {
+    if (const std::optional<TStop> stop =
+            Convert(FileName, options, *vCalendar1, document, date_formats_)) {
+      Application.MessageBox(stop->Message);
+      return;
+    }
+  } catch (const std::exception& e) {
+    Application.ShowException(e);
+    return;
+  }
+  RichEdit1->SetParagraphs(document.Paragraphs());
+  save_path_.clear();  // a sheet of another file: Ctrl+S asks where
+  suggested_name_ = SheetFileName(FileName);
 }
 
 bool TForm1::IsValidFilename(const std::string& FileName) const {

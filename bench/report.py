@@ -224,9 +224,11 @@ if q:
     qt = int(open(os.path.join(res, "qt_libs.txt")).read().strip() or 0)
     row("Qt libraries loaded by a quiet conversion", "0", str(qt), met=verdict(qt == 0))
     b = processes("batch.json")
-    row("batch: 1000 small calendars, xargs -P2, files/s", "reported",
+    row("batch: 1000 small calendars, find | xargs -0 -P(nproc), files/s", "reported",
         spread(b.per_run("wall", lambda t: 1000 / t, "batch"), "%.0f"),
         spread(b.per_run("cpu", lambda t: 1000 / t, "batch"), "%.0f"))
+    if "batch_empty" in b.table:
+        compare("  batch / 1000 empty processes the same way", b, ratio, ("batch", "batch_empty"))
 else:
     row("quiet conversion / empty process", "<= 1.5", "no evlora executable", met="not measured")
 

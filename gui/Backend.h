@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace gui {
@@ -15,8 +17,16 @@ class TBackend {
   virtual ~TBackend() = default;
   // A modal message box with one OK button; returns when it is closed.
   virtual void MessageBox(std::string_view caption, std::string_view text, bool error_icon) = 0;
-  // Shows the form's window and returns when the user has closed it.
-  virtual void ShowForm(const TForm& form) = 0;
+  // Shows the form's window and returns when the user has closed it. While
+  // it shows, Ctrl+S and a dropped file reach the form's OnSave and
+  // OnDropFile.
+  virtual void ShowForm(TForm& form) = 0;
+  // A modal save dialog; nullopt when cancelled. A backend without windows
+  // has none.
+  virtual std::optional<std::string> AskSaveFileName(std::string_view /*caption*/,
+                                                     std::string_view /*suggested*/) {
+    return std::nullopt;
+  }
 };
 
 // True when a window can be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM

@@ -31,7 +31,7 @@ class TConsoleBackend final : public TBackend {
     std::fflush(err_);
   }
 
-  void ShowForm(const TForm& form) override {
+  void ShowForm(TForm& form) override {
     for (const TRichEdit* control : form.Controls()) Write(out_, control->Lines().Text());
     std::fflush(out_);
   }

@@ -21,7 +21,9 @@ TApplication::~TApplication() = default;
 
 TBackend& TApplication::Backend() {
   if (!backend_ && HasDisplay()) backend_ = LoadQtBackend(argc_, argv_);
-  if (!backend_) backend_ = MakeStandardConsoleBackend();
+  if (!backend_) {
+    backend_ = MakeConsoleBackend(StandardOutputTaken ? stderr : stdout, stderr);
+  }
   return *backend_;
 }
 
@@ -44,6 +46,10 @@ void TApplication::MessageBox(std::string_view text) { Backend().MessageBox(Titl
 
 void TApplication::ShowException(const std::exception& error) {
   Backend().MessageBox(Title, ErrorReportText(error.what()), true);
+}
+
+std::optional<std::string> TApplication::AskSaveFileName(std::string_view suggested) {
+  return Backend().AskSaveFileName(Title, suggested);
 }
 
 void TApplication::Halt(int code) { throw EHalt{code}; }

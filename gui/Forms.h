@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ class TForm : public classlib::TComponent {
   TFont Font;
   // Called with the form as Sender before the window first becomes visible.
   std::function<void(classlib::TComponent* Sender)> OnShow;
+  // Ctrl+S in the shown window: the backend has put the text as shown, the
+  // user's edits included, into the controls (TRichEdit::SetParagraphs).
+  std::function<void(classlib::TComponent* Sender)> OnSave;
+  // A file dropped on the shown window; the backend shows the controls'
+  // content again afterwards.
+  std::function<void(classlib::TComponent* Sender, const std::string& FileName)> OnDropFile;
 
   // The rich-text controls placed on the form, in tab order (owned as
   // components of the form).
@@ -64,6 +71,9 @@ class TApplication {
   std::string Title;
   // The code the process ends with when the message loop ends.
   int ExitCode = 0;
+  // Standard output carries the run's RTF: without a display the window's
+  // text then goes to standard error.
+  bool StandardOutputTaken = false;
 
   // Creates a form; the first one becomes the main form.
   template <class TFormClass, class... Args>
@@ -87,6 +97,10 @@ class TApplication {
   // The standard error report: the error's text (with a period appended when
   // it ends in a character above '.'), an error icon, Title as caption.
   void ShowException(const std::exception& error);
+  // A save dialog proposing `suggested`: the chosen path, confirmed when it
+  // names an existing file, or nullopt when the user cancels or no window can
+  // show one.
+  std::optional<std::string> AskSaveFileName(std::string_view suggested);
   // Ends the process with ExitCode at once (unwinds to Run).
   [[noreturn]] void Halt(int code);
   // Ends the run once the event handler that calls it returns: Run then

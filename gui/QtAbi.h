@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-#define EVLORA_QT_ABI_VERSION 2
+#define EVLORA_QT_ABI_VERSION 3
 #define EVLORA_QT_ENTRY "evlora_qt_module"
 
 enum { EVLORA_BOLD = 1, EVLORA_ITALIC = 2, EVLORA_UNDERLINE = 4, EVLORA_STRIKEOUT = 8 };
@@ -30,6 +30,7 @@ typedef struct EvloraParagraph {
   int run_count;
   int break_size_pt; /* size and style of the paragraph break */
   unsigned break_style;
+  int page_break; /* the break begins a new page */
 } EvloraParagraph;
 
 typedef struct EvloraRichEdit {
@@ -54,6 +55,18 @@ typedef struct EvloraForm {
   int control_count;
 } EvloraForm;
 
+/* What the shown window hands back to the executable. */
+typedef struct EvloraFormEvents {
+  void* context;
+  /* The text of control `index` as the user sees it, edits included. */
+  void (*update)(void* context, int index, const EvloraParagraph* paragraphs, int paragraph_count);
+  /* Ctrl+S, after update for every control. */
+  void (*save)(void* context);
+  /* A local file dropped on the window: returns the form to show from then
+     on (valid until the next call), or NULL to leave the window as it is. */
+  const EvloraForm* (*drop_file)(void* context, const char* path);
+} EvloraFormEvents;
+
 typedef struct EvloraQtModule {
   int abi_version;
   /* Creates the application object. argc and argv reach it and must stay valid
@@ -62,8 +75,13 @@ typedef struct EvloraQtModule {
   void (*start)(int* argc, char** argv, const char* platforms);
   /* A modal message box with one OK button. */
   void (*message_box)(const char* caption, const char* text, int error_icon);
-  /* Shows the window and returns when the user has closed it. */
-  void (*show_form)(const EvloraForm* form);
+  /* Shows the window and returns when the user has closed it; events, unless
+     NULL, receive Ctrl+S and dropped files meanwhile. */
+  void (*show_form)(const EvloraForm* form, const EvloraFormEvents* events);
+  /* A modal save dialog proposing `suggested`, which asks before replacing a
+     file: writes the chosen path (UTF-8, NUL-terminated) into `path` and
+     returns 1, or returns 0 when cancelled or the path does not fit. */
+  int (*ask_save_file_name)(const char* caption, const char* suggested, char* path, int path_size);
   /* Destroys the application object; the caller does this before main
      returns, so that nothing of Qt is left for the exit handlers. */
   void (*stop)(void);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,46 @@ std::string ExecutableDir() {
   return path.substr(0, path.rfind('/'));
 }
 
+// The form while its window shows: the window's events reach its handlers.
+// No exception may cross the module's C frames, so none leaves here.
+struct TShownForm {
+  TForm& form;
+  std::unique_ptr<TQtFormData> data;
+
+  static void Update(void* context, int index, const EvloraParagraph* paragraphs, int count) {
+    auto& shown = *static_cast<TShownForm*>(context);
+    const auto& controls = shown.form.Controls();
+    if (index < 0 || static_cast<std::size_t>(index) >= controls.size()) return;
+    try {
+      controls[static_cast<std::size_t>(index)]->SetParagraphs(ParagraphsFromQt(paragraphs, count));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "evlora: %s\n", e.what());
+    }
+  }
+
+  static void Save(void* context) {
+    auto& shown = *static_cast<TShownForm*>(context);
+    try {
+      if (shown.form.OnSave) shown.form.OnSave(&shown.form);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "evlora: %s\n", e.what());
+    }
+  }
+
+  static const EvloraForm* DropFile(void* context, const char* path) {
+    auto& shown = *static_cast<TShownForm*>(context);
+    try {
+      if (!shown.form.OnDropFile) return nullptr;
+      shown.form.OnDropFile(&shown.form, path);
+      shown.data = std::make_unique<TQtFormData>(shown.form);
+      return &shown.data->form;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "evlora: %s\n", e.what());
+      return nullptr;
+    }
+  }
+};
+
 class TQtBackend final : public TBackend {
  public:
   // The module stays loaded for the life of the process: Qt's libraries,
@@ -166,9 +207,22 @@ class TQtBackend final : public TBackend {
     module_.message_box(std::string(caption).c_str(), std::string(text).c_str(), error_icon);
   }
 
-  void ShowForm(const TForm& form) override {
-    const TQtFormData data(form);
-    module_.show_form(&data.form);
+  void ShowForm(TForm& form) override {
+    TShownForm shown{form, std::make_unique<TQtFormData>(form)};
+    const EvloraFormEvents events{&shown, &TShownForm::Update, &TShownForm::Save,
+                                  &TShownForm::DropFile};
+    module_.show_form(&shown.data->form, &events);
+  }
+
+  std::optional<std::string> AskSaveFileName(std::string_view caption,
+                                             std::string_view suggested) override {
+    std::string path(4096, '\0');
+    if (!module_.ask_save_file_name(std::string(caption).c_str(), std::string(suggested).c_str(),
+                                    path.data(), static_cast<int>(path.size()))) {
+      return std::nullopt;
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
   }
 
  private:

@@ -24,12 +24,13 @@ struct TQtFormData {
         for (const TTextRun& r : p.Runs) {
           rs.push_back({r.Text.c_str(), r.Attributes.Size, r.Attributes.Style});
         }
-        ps.push_back({rs.data(), static_cast<int>(rs.size()), p.Break.Size, p.Break.Style});
+        ps.push_back({rs.data(), static_cast<int>(rs.size()), p.Break.Size, p.Break.Style,
+                      p.PageBreak ? 1 : 0});
       }
       controls.push_back({control->Left, control->Top, control->Width, control->Height,
                           control->Anchors, control->Font.Name.c_str(), control->Font.Size,
-                          control->ReadOnly, control->WordWrap, control->ScrollBars ? 3 : 0,
-                          ps.data(), static_cast<int>(ps.size())});
+                          control->ReadOnly, control->WordWrap, control->ScrollBars, ps.data(),
+                          static_cast<int>(ps.size())});
     }
     form = {source.Caption.c_str(),   source.ClientWidth,
             source.ClientHeight,      source.Sizeable,
@@ -37,5 +38,28 @@ struct TQtFormData {
             controls.data(),          static_cast<int>(controls.size())};
   }
 };
+
+// Paragraphs handed back by the window as the document model holds them:
+// empty runs left out, adjacent runs of equal attributes joined.
+inline std::vector<TParagraph> ParagraphsFromQt(const EvloraParagraph* paragraphs, int count) {
+  std::vector<TParagraph> result;
+  for (int p = 0; p < count; ++p) {
+    const EvloraParagraph& source = paragraphs[p];
+    TParagraph& paragraph = result.emplace_back();
+    paragraph.Break = {source.break_size_pt, static_cast<TFontStyles>(source.break_style)};
+    paragraph.PageBreak = source.page_break != 0;
+    for (int r = 0; r < source.run_count; ++r) {
+      const EvloraRun& run = source.runs[r];
+      const TTextAttributes attributes{run.size_pt, static_cast<TFontStyles>(run.style)};
+      if (run.text[0] == '\0') continue;
+      if (!paragraph.Runs.empty() && paragraph.Runs.back().Attributes == attributes) {
+        paragraph.Runs.back().Text += run.text;
+      } else {
+        paragraph.Runs.push_back({run.text, attributes});
+      }
+    }
+  }
+  return result;
+}
 
 }  // namespace gui

@@ -87,11 +87,27 @@ std::string PrepareInline(std::string_view text) {
   return out;
 }
 
-void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool no_credit, bool local_time) {
+SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& formats,
+                              bool local_time) {
+  // Start and end together: a zone they share is looked up once. Without
+  // local times the zones are left out, and a duration's exact time is
+  // added on the clock.
+  const SheetTimes t = EventTimes(event);
+  classlib::TDateTime times[] = {t.Start, t.End};
+  std::string_view zones[] = {t.StartZone, t.EndZone};
+  if (!local_time) zones[0] = zones[1] = {};
+  const std::int64_t after[] = {0, t.EndAfterMs};
+  ToLocalTimes(times, zones, FileZones(event), after);
+  return {t.HasStart ? DateTimeText(times[0], formats) : std::string(),
+          t.HasEnd ? DateTimeText(times[1], formats) : std::string()};
+}
+
+namespace {
+
+// Appends the lines of one event at the end of the control.
+void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
+                      bool local_time) {
   using gui::fsBold;
-  edit.Clear();
-  edit.SetSelStart(edit.GetTextLen());
   const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
     edit.SelAttributes().Size = size;
     edit.SelAttributes().Style = style;
@@ -105,23 +121,33 @@ void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
   for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
   insert(13, fsBold, "Hvor: ");
   insert(13, 0, PrepareInline(event.Location()) + "\r\n");
-  // Start and end together: a zone they share is looked up once. Without
-  // local times the zones are left out, and a duration's exact time is
-  // added on the clock.
-  const SheetTimes t = EventTimes(event);
-  classlib::TDateTime times[] = {t.Start, t.End};
-  std::string_view zones[] = {t.StartZone, t.EndZone};
-  if (!local_time) zones[0] = zones[1] = {};
-  const std::int64_t after[] = {0, t.EndAfterMs};
-  ToLocalTimes(times, zones, FileZones(event), after);
+  const SheetTimeTexts times = EventTimeTexts(event, formats, local_time);
   insert(13, fsBold, "Start: ");
-  insert(13, 0, (t.HasStart ? DateTimeText(times[0], formats) : std::string()) + "\r\n");
+  insert(13, 0, times.Start + "\r\n");
   insert(13, fsBold, "Slutt: ");
-  insert(13, 0, (t.HasEnd ? DateTimeText(times[1], formats) : std::string()) + "\r\n");
+  insert(13, 0, times.End + "\r\n");
+}
+
+}  // namespace
+
+void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
+                       const TDateFormats& formats, bool no_credit, bool local_time) {
+  edit.Clear();
+  edit.SetSelStart(edit.GetTextLen());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (i > 0) edit.AddPageBreak();
+    AppendEventLines(edit, *events[i], formats, local_time);
+  }
   if (!no_credit) {
     edit.SelAttributes().Size = 8;
     edit.SetSelText("\r\n\r\nvCal converter - from " + std::string(kMakerUrl));
   }
+}
+
+void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
+                      bool no_credit, bool local_time) {
+  const vcal::TvEvent* const events[] = {&event};
+  RenderEventSheets(edit, events, formats, no_credit, local_time);
 }
 
 }  // namespace evlora

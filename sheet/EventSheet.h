@@ -1,8 +1,9 @@
-// The event sheet: the first event of a calendar rendered into the rich-text
+// The event sheet: events of a calendar rendered into the rich-text
 // control, with its dates in the user's formats at the reader's local time.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,5 +56,18 @@ SheetTimes EventTimes(const vcal::TvEvent& event);
 // shows no date.
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
                       bool no_credit, bool local_time = true);
+
+// The same for several events in one sheet: each event's lines as above, a
+// page break (an empty paragraph whose break begins a new page) between two
+// events, the credit line once at the end.
+void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
+                       const TDateFormats& formats, bool no_credit, bool local_time = true);
+
+// Start and end as the sheet shows them after "Start: " and "Slutt: ".
+struct SheetTimeTexts {
+  std::string Start, End;
+};
+SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& formats,
+                              bool local_time);
 
 }  // namespace evlora

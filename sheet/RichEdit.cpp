@@ -168,6 +168,24 @@ void TRichEdit::SetSelText(std::string_view Text) {
   text_len_ += units;
 }
 
+void TRichEdit::AddPageBreak() {
+  SetSelStart(GetTextLen());
+  if (!paragraphs_.back().Runs.empty()) SetSelText("\r\n");
+  paragraphs_.back().PageBreak = true;
+  SetSelText("\r\n");
+}
+
+void TRichEdit::SetParagraphs(std::vector<TParagraph> Value) {
+  if (Value.empty()) {
+    Clear();
+    return;
+  }
+  paragraphs_ = std::move(Value);
+  text_len_ = static_cast<int>(paragraphs_.size()) - 1;
+  for (const TParagraph& p : paragraphs_) text_len_ += Units(p);
+  SetSelStart(text_len_);
+}
+
 int TRichEditLines::Count() const {
   const auto& paragraphs = owner_.Paragraphs();
   const bool last_empty = paragraphs.back().Runs.empty();

@@ -37,15 +37,18 @@ struct TTextRun {
 };
 
 // One paragraph: its runs (adjacent runs differ in attributes) and the
-// attributes of its paragraph break.
+// attributes of its paragraph break, which may begin a new page.
 struct TParagraph {
   std::vector<TTextRun> Runs;
   TTextAttributes Break;
+  bool PageBreak = false;  // RTF \page instead of \par; an empty line on screen
   [[nodiscard]] std::string Text() const;
 };
 
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = std::uint8_t;
+
+enum TScrollStyle : std::uint8_t { ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3 };
 
 class TRichEdit;
 
@@ -82,7 +85,7 @@ class TRichEdit : public classlib::TComponent {
   // Design-time settings, read by the backends.
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TAnchors Anchors = akLeft | akTop;
-  bool ScrollBars = false;  // both scroll bars as needed, or none
+  TScrollStyle ScrollBars = ssNone;  // shown when the text does not fit
   bool ReadOnly = false;
   bool WordWrap = true;
   // The control's font: the default attributes of text after Clear.
@@ -102,6 +105,14 @@ class TRichEdit : public classlib::TComponent {
   // Inserts Text at the caret with SelAttributes; CR LF, CR and LF become
   // paragraph breaks. The caret ends behind the inserted text.
   void SetSelText(std::string_view Text);
+
+  // Appends a page break at the end of the text: an empty paragraph (after
+  // a break of its own when the last one is not empty) whose break begins a
+  // new page. The caret ends behind it.
+  void AddPageBreak();
+  // Replaces the whole content, as a backend hands back the text the user
+  // edited; an empty list gives an empty control. The caret goes to the end.
+  void SetParagraphs(std::vector<TParagraph> Value);
 
   [[nodiscard]] TRichEditLines& Lines() noexcept { return lines_; }
   [[nodiscard]] const TRichEditLines& Lines() const noexcept { return lines_; }

@@ -80,7 +80,7 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
     if (p + 1 == paragraphs.size()) break;
     AppendSwitch(out, state, paragraphs[p].Break);
     state = paragraphs[p].Break;
-    out += "\\par\r\n";
+    out += paragraphs[p].PageBreak ? "\\page\r\n" : "\\par\r\n";
   }
   out += "}\r\n";
   return out;

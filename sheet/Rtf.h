@@ -10,7 +10,8 @@
 namespace gui {
 
 // A complete RTF 1.x document: one font (font_name) in the font table, the
-// paragraphs in order, each but the last followed by \par, \fs sizes in
+// paragraphs in order, each but the last followed by \par (\page for a
+// paragraph whose break begins a new page), \fs sizes in
 // half-points and style switches where runs change. No byte-order mark.
 // So that no text can start a control word or group: backslash and braces
 // are escaped; a character outside ASCII becomes \uN (N a signed 16-bit

@@ -1,7 +1,9 @@
 // The window module's entry point: the application object between start and
 // stop, modal message boxes, and the main window run until the user closes it.
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <cstring>
 
 #include "gui/QtAbi.h"
 #include "gui/qt/QtWindow.h"
@@ -31,13 +33,24 @@ void MessageBox(const char* caption, const char* text, int error_icon) {
   box.exec();
 }
 
-void ShowForm(const EvloraForm* form) {
-  gui::qt::TQtForm window(*form);
+void ShowForm(const EvloraForm* form, const EvloraFormEvents* events) {
+  gui::qt::TQtForm window(*form, events);
   window.show();
   QApplication::exec();
 }
 
-const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION, &Start, &MessageBox, &ShowForm, &Stop};
+int AskSaveFileName(const char* caption, const char* suggested, char* path, int path_size) {
+  const QByteArray chosen =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromUtf8(caption),
+                                   QString::fromUtf8(suggested), "RTF (*.rtf);;* (*)")
+          .toUtf8();
+  if (chosen.isEmpty() || chosen.size() >= path_size) return 0;
+  std::memcpy(path, chosen.constData(), static_cast<std::size_t>(chosen.size()) + 1);
+  return 1;
+}
+
+const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION, &Start, &MessageBox, &ShowForm,
+                                &AskSaveFileName,      &Stop};
 
 }  // namespace
 

@@ -1,13 +1,18 @@
 #include "gui/qt/QtWindow.h"
 
 #include <QIcon>
+#include <QKeySequence>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
+#include <functional>
 
 namespace gui::qt {
 namespace {
@@ -25,7 +30,87 @@ QTextCharFormat CharFormat(const char* font_name, int size_pt, unsigned style) {
 
 Qt::ScrollBarPolicy Policy(bool on) { return on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; }
 
+unsigned StyleOf(const QTextCharFormat& format) {
+  unsigned style = 0;
+  if (format.fontWeight() >= QFont::DemiBold) style |= EVLORA_BOLD;
+  if (format.fontItalic()) style |= EVLORA_ITALIC;
+  if (format.fontUnderline()) style |= EVLORA_UNDERLINE;
+  if (format.fontStrikeOut()) style |= EVLORA_STRIKEOUT;
+  return style;
+}
+
+int SizeOf(const QTextCharFormat& format, int fallback) {
+  const double size = format.fontPointSize();
+  return size > 0 ? qRound(size) : fallback;
+}
+
+// The first local file among dropped or pasted data; empty when none.
+QString LocalFile(const QMimeData* source) {
+  if (!source || !source->hasUrls()) return {};
+  for (const QUrl& url : source->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+// A text edit that hands a local file dropped on it to on_drop_file instead
+// of inserting its name, once the drop has finished.
+class TDropEdit final : public QTextEdit {
+ public:
+  using QTextEdit::QTextEdit;
+  std::function<void(const QString&)> on_drop_file;
+
+ protected:
+  [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override {
+    return (on_drop_file && !LocalFile(source).isEmpty()) ||
+           QTextEdit::canInsertFromMimeData(source);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    const QString file = on_drop_file ? LocalFile(source) : QString();
+    if (file.isEmpty()) {
+      QTextEdit::insertFromMimeData(source);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, file] { on_drop_file(file); }, Qt::QueuedConnection);
+  }
+};
+
 }  // namespace
+
+void ReadDocument(const QTextDocument& document, TDocumentData& data) {
+  data = {};
+  struct Piece {
+    std::size_t paragraph;
+    int size;
+    unsigned style;
+  };
+  std::vector<Piece> pieces;
+  const int fallback = document.defaultFont().pointSize();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextCharFormat mark = block.charFormat();
+    const bool page_break =
+        (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) != 0;
+    data.paragraphs.push_back(
+        {nullptr, 0, SizeOf(mark, fallback), StyleOf(mark), page_break ? 1 : 0});
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      data.texts.push_back(fragment.text().toUtf8());
+      pieces.push_back({data.paragraphs.size() - 1, SizeOf(fragment.charFormat(), fallback),
+                        StyleOf(fragment.charFormat())});
+    }
+  }
+  // The texts no longer move: the runs can point into them.
+  data.runs.resize(data.paragraphs.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    data.runs[pieces[i].paragraph].push_back(
+        {data.texts[i].constData(), pieces[i].size, pieces[i].style});
+  }
+  for (std::size_t p = 0; p < data.paragraphs.size(); ++p) {
+    data.paragraphs[p].runs = data.runs[p].data();
+    data.paragraphs[p].run_count = static_cast<int>(data.runs[p].size());
+  }
+}
 
 void FillDocument(QTextEdit& edit, const EvloraRichEdit& control) {
   edit.clear();
@@ -34,10 +119,13 @@ void FillDocument(QTextEdit& edit, const EvloraRichEdit& control) {
     const EvloraParagraph& paragraph = control.paragraphs[p];
     const QTextCharFormat mark =
         CharFormat(control.font_name, paragraph.break_size_pt, paragraph.break_style);
+    QTextBlockFormat block;
+    if (paragraph.page_break) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
     if (p == 0) {
+      cursor.setBlockFormat(block);
       cursor.setBlockCharFormat(mark);
     } else {
-      cursor.insertBlock(QTextBlockFormat(), mark);
+      cursor.insertBlock(block, mark);
     }
     for (int r = 0; r < paragraph.run_count; ++r) {
       const EvloraRun& run = paragraph.runs[r];
@@ -48,7 +136,7 @@ void FillDocument(QTextEdit& edit, const EvloraRichEdit& control) {
   edit.moveCursor(QTextCursor::Start);
 }
 
-TQtForm::TQtForm(const EvloraForm& form) {
+TQtForm::TQtForm(const EvloraForm& form, const EvloraFormEvents* events) : events_(events) {
   setWindowTitle(QString::fromUtf8(form.caption));
   setWindowIcon(AppIcon());
   QFont font(QString::fromUtf8(form.font_name));
@@ -56,7 +144,8 @@ TQtForm::TQtForm(const EvloraForm& form) {
   setFont(font);
   for (int i = 0; i < form.control_count; ++i) {
     const EvloraRichEdit& control = form.controls[i];
-    auto* edit = new QTextEdit(this);
+    auto* edit = new TDropEdit(this);
+    if (events_) edit->on_drop_file = [this](const QString& path) { DropFile(path); };
     QFont edit_font(QString::fromUtf8(control.font_name));
     edit_font.setPointSize(control.font_size_pt);
     edit->setFont(edit_font);
@@ -76,6 +165,28 @@ TQtForm::TQtForm(const EvloraForm& form) {
   resize(form.client_width, form.client_height);
   if (!form.sizeable) setFixedSize(form.client_width, form.client_height);
   if (!edits_.empty()) edits_.front()->setFocus();
+  if (events_) {
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] { Save(); });
+  }
+}
+
+void TQtForm::Save() {
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    TDocumentData data;
+    ReadDocument(*edits_[i]->document(), data);
+    events_->update(events_->context, static_cast<int>(i), data.paragraphs.data(),
+                    static_cast<int>(data.paragraphs.size()));
+  }
+  events_->save(events_->context);
+}
+
+void TQtForm::DropFile(const QString& path) {
+  const EvloraForm* form = events_->drop_file(events_->context, path.toUtf8().constData());
+  if (!form) return;
+  for (std::size_t i = 0; i < edits_.size() && static_cast<int>(i) < form->control_count; ++i) {
+    FillDocument(*edits_[i], form->controls[i]);
+  }
 }
 
 void TQtForm::resizeEvent(QResizeEvent* event) {

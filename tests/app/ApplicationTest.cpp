@@ -18,7 +18,7 @@ struct TRecorder : TBackend {
     log->push_back(std::string(ErrorIcon ? "error " : "box ") + std::string(Caption) + ": " +
                    std::string(Text));
   }
-  void ShowForm(const TForm& Form) override {
+  void ShowForm(TForm& Form) override {
     log->push_back("window: " + Form.Controls()[0]->Lines().Text());
   }
 };

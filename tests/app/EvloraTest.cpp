@@ -40,7 +40,9 @@ class Evlora : public ::testing::Test {
 
   // Runs evlora in the test's folder with no display, the locale C.UTF-8 and
   // TZ=Europe/Oslo; `extra_env` adds variables or replaces those two.
-  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
+  // Standard input reads the file `input` (in the folder), else nothing.
+  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {},
+             const std::string& input = "/dev/null") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string_view v = *e;
@@ -70,6 +72,7 @@ class Evlora : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      ::dup2(::open(input.c_str(), O_RDONLY), 0);
       ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
       ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
       ::execve(EVLORA_EXE, argv.data(), envp.data());
@@ -283,6 +286,7 @@ TEST_F(Evlora, BareFileNameAndUsage) {
       {{"meeting.ics", "-Quiet:Yes"}, Usage(), 2},  // options join the name
       {{"-From:meeting.ics", "-From:"}, Usage(), 2},
       {{"--help"}, Help(), 0},
+      {{"-h"}, Help(), 0},
       {{"--version"}, "evlora 1.0.0\n", 0},
   };
   for (const Case& c : cases) {
@@ -300,6 +304,109 @@ TEST_F(Evlora, RtfCanBePipedToStandardOutput) {
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.out.starts_with("{\\rtf1\\ansi")) << r.out;
   EXPECT_TRUE(r.out.ends_with("}\r\n"));
+}
+
+TEST_F(Evlora, StandardInputAndOutputAreTheStreamsOfAPipe) {
+  const std::string file = ReadFile(dir_ / "meeting.ics");
+  const Result from_file = Run({"-From:meeting.ics", "-To:file.rtf", "-Quiet:Yes"});
+  ASSERT_EQ(from_file.code, 0);
+  for (const bool quiet : {true, false}) {
+    SCOPED_TRACE(quiet);
+    std::vector<std::string> args{"-From:-", "-To:-"};
+    if (quiet) args.emplace_back("-Quiet:Yes");
+    const Result r = Run(args, {}, "meeting.ics");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, ReadFile(dir_ / "file.rtf"));
+    // Without a display the window's text goes to standard error instead.
+    EXPECT_EQ(r.err, quiet ? "" : kSheet);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"-From:-", "-To:-"}, "notes.txt", 1, evlora::NotAVCalendarFile("standard input") + "\n"},
+      {{"-From:-", "-To:-"}, "no-events.ics", 1, evlora::NoEventsInFile("standard input") + "\n"},
+      {{"-From:-", "-To:-", "-Event:2"},
+       "meeting.ics",
+       1,
+       evlora::NoSuchEvent("standard input", "2", 1) + "\n"},
+      {{"-From:-", "-To:-", "-Quiet:Yes"}, "notes.txt", 1, ""},
+  };
+  fs::copy(dir_ / "meeting.ics", dir_ / "notes.txt");
+  {
+    std::string text = ReadFile(dir_ / "notes.txt");
+    WriteFile(dir_ / "notes.txt", "NOT:" + text);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " < " + c.input);
+    const Result r = Run(c.args, {}, c.input);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST_F(Evlora, EventsAreChosenListedOrAllShown) {
+  std::string two = ReadFile(dir_ / "meeting.ics");
+  const std::size_t begin = two.find("BEGIN:VEVENT"), end = two.find("END:VCALENDAR");
+  std::string second = two.substr(begin, end - begin);
+  second.replace(second.find("Project review"), 14, "Second {look}");
+  two.insert(end, second);
+  WriteFile(dir_ / "two.ics", two);
+
+  const std::string list =
+      "1\t12/10/13 09:30:00\tProject review\n2\t12/10/13 09:30:00\tSecond {look}\n";
+  for (const auto& args : {std::vector<std::string>{"-From:two.ics", "-List:Yes"},
+                           std::vector<std::string>{"-From:two.ics", "-List:Yes", "-Quiet:Yes"},
+                           std::vector<std::string>{"-From:-", "-list:yes", "-To:x.rtf"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Result r = Run(args, {}, "two.ics");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, list);
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x.rtf"));
+  // The start as the sheet shows it: in the reader's zone unless -LocalTime:No.
+  Result r = Run({"-From:meeting.ics", "-List:Yes"}, {"TZ=UTC"});
+  EXPECT_EQ(r.out, "1\t12/10/13 08:30:00\tProject review\n");
+  r = Run({"-From:meeting.ics", "-List:Yes", "-LocalTime:No"}, {"TZ=UTC"});
+  EXPECT_EQ(r.out, "1\t12/10/13 09:30:00\tProject review\n");
+
+  r = Run({"-From:two.ics", "-Event:2", "-NoCredit:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.starts_with("Tittel: Second {look}\n")) << r.out;
+
+  r = Run({"-From:two.ics", "-Event:All", "-To:all.rtf", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0);
+  const std::string rtf = ReadFile(dir_ / "all.rtf");
+  EXPECT_NE(rtf.find("10:00:00\\par\r\n\\page\r\n\\b Tittel: \\b0 Second \\{look\\}"),
+            std::string::npos)
+      << rtf;
+  r = Run({"-From:two.ics", "-Event:All"});
+  EXPECT_NE(r.out.find("10:00:00\n\nTittel: Second {look}\n"), std::string::npos) << r.out;
+
+  for (const bool quiet : {false, true}) {
+    std::vector<std::string> args{"-From:two.ics", "-Event:3", "-To:three.rtf"};
+    if (quiet) args.emplace_back("-Quiet:Yes");
+    r = Run(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, quiet ? "" : evlora::NoSuchEvent("two.ics", "3", 2) + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "three.rtf"));
+  }
+}
+
+TEST_F(Evlora, UnknownOptionsAreReportedUnlessQuiet) {
+  Result r = Run({"-From:meeting.ics", "-Form:x", "-NoCredit:Yes", "-Evnt:2"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err,
+            "evlora: unknown option -Form:x (ignored)\nevlora: unknown option -Evnt:2 (ignored)\n");
+  EXPECT_TRUE(r.out.starts_with("Tittel: Project review\n"));
+  r = Run({"-From:meeting.ics", "-Form:x", "-Quiet:Yes"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
 }
 
 // A quiet run needs no display and loads no Qt library, even where a display

@@ -14,6 +14,7 @@
 #include "gui/QtFormData.h"
 #include "gui/qt/QtWindow.h"
 #include "sheet/EventSheet.h"
+#include "sheet/Rtf.h"
 #include "vCal/vCal.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(QtWindow, OpensAtItsDesignedSizeAndTheTextAreaFollowsResizing) {
   EXPECT_EQ(edit.geometry(), QRect(0, 0, 685, 353));
   EXPECT_FALSE(edit.isReadOnly());
   EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
-  EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   window.resize(900, 500);
   QApplication::processEvents();
@@ -80,6 +81,28 @@ TEST_F(QtWindow, ShowsTheSheetWithBoldLabels) {
   const QTextBlock credit = window.TextEdits()[0]->document()->lastBlock();
   EXPECT_EQ(credit.text().toStdString(), "vCal converter - from " + std::string(evlora::kMakerUrl));
   EXPECT_EQ(credit.begin().fragment().charFormat().fontPointSize(), 8);
+}
+
+// What Ctrl+S hands back is what the window was given, page breaks, sizes
+// and styles included, so an unedited sheet saves to the same RTF.
+TEST_F(QtWindow, TheTextHandedBackIsTheTextShown) {
+  for (const char* title : {"One", "Tw\xC3\xB8"}) {
+    auto& event = form.vCalendar1->vEvents().Add();
+    event.SetSummary(title);
+    event.SetLocation("{here}");
+  }
+  const vcal::TvEvent* const events[] = {&form.vCalendar1->vEvents()[0],
+                                         &form.vCalendar1->vEvents()[1]};
+  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false);
+  const std::string shown = gui::WriteRtf(form.RichEdit1->Paragraphs(), "Tahoma");
+  ASSERT_NE(shown.find("\\page"), std::string::npos);
+  const gui::TQtFormData data(form);
+  gui::qt::TQtForm window(data.form);
+  gui::qt::TDocumentData read;
+  gui::qt::ReadDocument(*window.TextEdits()[0]->document(), read);
+  const std::vector<gui::TParagraph> back =
+      gui::ParagraphsFromQt(read.paragraphs.data(), static_cast<int>(read.paragraphs.size()));
+  EXPECT_EQ(gui::WriteRtf(back, "Tahoma"), shown);
 }
 
 }  // namespace

@@ -75,5 +75,33 @@ TEST(RichEdit, LinesAddStartsANewLineAfterTextWithoutBreak) {
   EXPECT_EQ(edit.Paragraphs().size(), 4u);  // an empty last line after the break
 }
 
+TEST(RichEdit, APageBreakIsAnEmptyParagraphAfterTheText) {
+  TRichEdit edit(nullptr);
+  edit.SetSelText("one");
+  edit.AddPageBreak();
+  edit.SetSelText("two");
+  EXPECT_EQ(edit.Lines().Text(), "one\n\ntwo\n");
+  ASSERT_EQ(edit.Paragraphs().size(), 3u);
+  EXPECT_FALSE(edit.Paragraphs()[0].PageBreak);
+  EXPECT_TRUE(edit.Paragraphs()[1].PageBreak);
+  EXPECT_FALSE(edit.Paragraphs()[2].PageBreak);
+  EXPECT_EQ(edit.GetTextLen(), 8);
+}
+
+TEST(RichEdit, SetParagraphsReplacesTheContentAndPutsTheCaretAtTheEnd) {
+  TRichEdit edit(nullptr);
+  edit.SetSelText("old");
+  edit.SetParagraphs({{{{"\xC3\xB8", {13, fsBold}}}, {13, 0}}, {{{"b", {8, 0}}}, {8, 0}}});
+  EXPECT_EQ(edit.Lines().Text(), "\xC3\xB8\nb\n");
+  EXPECT_EQ(edit.GetTextLen(), 3);
+  EXPECT_EQ(edit.SelStart(), 3);
+  EXPECT_EQ(edit.SelAttributes(), (TTextAttributes{8, 0}));
+  edit.SetSelText("c");
+  EXPECT_EQ(edit.Lines()[1], "bc");
+  edit.SetParagraphs({});
+  EXPECT_EQ(edit.GetTextLen(), 0);
+  EXPECT_EQ(edit.Paragraphs().size(), 1u);
+}
+
 }  // namespace
 }  // namespace gui

@@ -35,6 +35,14 @@ TEST(Rtf, SwitchesSizeAndStyleWhereRunsChangeAndBreaksAllButTheLastParagraph) {
   EXPECT_EQ(Body(doc), "\\fs26 \\b Tittel: \\b0 A\\par\r\n\\fs16 \\par\r\n\\i \\ul c}\r\n");
 }
 
+TEST(Rtf, APageBreakEndsItsParagraphWithPage) {
+  TParagraph page{{}, {13, 0}};
+  page.PageBreak = true;
+  const std::vector<TParagraph> doc = {
+      {{{"a", {13, 0}}}, {13, 0}}, page, {{{"b", {13, 0}}}, {13, 0}}};
+  EXPECT_EQ(Body(doc), "\\fs26 a\\par\r\n\\page\r\nb}\r\n");
+}
+
 TEST(Rtf, EscapesEveryCharacterThatIsNotPlainAscii) {
   struct Case {
     const char* text;

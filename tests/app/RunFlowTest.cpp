@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "TestSupport.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
+#include "classlib/Streams.h"
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "sheet/RichEdit.h"
@@ -13,24 +16,53 @@
 namespace evlora {
 namespace {
 
-// What the backend was asked to show, one entry per message box or window.
+// What the backend was asked to show, one entry per message box or window;
+// while the window shows, `user` acts on it, and a save dialog answers
+// `save_as` (nullopt: cancelled).
 struct TShown : gui::TBackend {
   std::vector<std::string>* shown;
+  std::function<void(gui::TForm&)> user;
+  std::optional<std::string> save_as;
   explicit TShown(std::vector<std::string>* to) : shown(to) {}
   void MessageBox(std::string_view, std::string_view text, bool error_icon) override {
     shown->push_back((error_icon ? "error: " : "message: ") + std::string(text));
   }
-  void ShowForm(const gui::TForm&) override { shown->push_back("window"); }
+  void ShowForm(gui::TForm& form) override {
+    shown->push_back("window");
+    if (user) user(form);
+  }
+  std::optional<std::string> AskSaveFileName(std::string_view,
+                                             std::string_view suggested) override {
+    shown->push_back("save dialog: " + std::string(suggested));
+    return save_as;
+  }
 };
+
+// A calendar of `count` events "Event 1", "Event 2", ...
+std::string Calendar(int count) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    text += "BEGIN:VEVENT\r\nSUMMARY:Event " + n + "\r\nDTSTART:2013121" + n +
+            "T093000\r\nDTEND:2013121" + n + "T100000\r\nEND:VEVENT\r\n";
+  }
+  return text + "END:VCALENDAR\r\n";
+}
 
 struct RunFlow : ::testing::Test {
   TempDir dir;
   const std::string input = ExampleFile("meeting.ics");
   std::vector<std::string> shown;
 
-  // Runs the program on `params`; `window` tells whether it built the main window.
-  int RunWith(std::vector<std::string> params, bool* window = nullptr) {
-    gui::TApplication app(std::move(params), "evlora", std::make_unique<TShown>(&shown));
+  // Runs the program on `params`; `window` tells whether it built the main
+  // window; `user` acts on the window while it shows.
+  int RunWith(std::vector<std::string> params, bool* window = nullptr,
+              std::function<void(gui::TForm&)> user = {},
+              std::optional<std::string> save_as = std::nullopt) {
+    auto backend = std::make_unique<TShown>(&shown);
+    backend->user = std::move(user);
+    backend->save_as = std::move(save_as);
+    gui::TApplication app(std::move(params), "evlora", std::move(backend));
     const int code = evlora::Run(app);
     if (window) *window = app.MainForm() != nullptr;
     return code;
@@ -99,6 +131,140 @@ TEST(Convert, RendersIntoTheGivenDocumentAndReturnsNoStop) {
   EXPECT_EQ(calendar.vEvents().Count(), 1);
   ASSERT_GT(document.Lines().Count(), 0);
   EXPECT_EQ(document.Lines()[0], "Tittel: Project review");
+}
+
+TEST(Convert, RendersTheChosenEventOrEveryOneWithPageBreaks) {
+  TempDir dir;
+  const std::string input = dir / "three.ics";
+  WriteFile(input, Calendar(3));
+  struct Case {
+    std::string event;
+    std::vector<std::string> titles;  // the "Tittel: " lines, in order
+    std::string stop;
+  } cases[] = {
+      {"", {"Tittel: Event 1"}, ""},
+      {"2", {"Tittel: Event 2"}, ""},
+      {"3", {"Tittel: Event 3"}, ""},
+      {"all", {"Tittel: Event 1", "Tittel: Event 2", "Tittel: Event 3"}, ""},
+      {"4", {}, NoSuchEvent(input, "4", 3)},
+      {"0", {}, NoSuchEvent(input, "0", 3)},
+      {"x", {}, NoSuchEvent(input, "x", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    vcal::TvCalendar calendar(nullptr);
+    gui::TRichEdit document(nullptr);
+    TRunOptions options;
+    options.Event = c.event;
+    const std::optional<TStop> stop = Convert(input, options, calendar, document, TDateFormats{});
+    EXPECT_EQ(stop ? stop->Message : "", c.stop);
+    if (stop) {
+      EXPECT_EQ(stop->ExitCode, kExitBadInput);
+      continue;
+    }
+    std::vector<std::string> titles;
+    int page_breaks = 0, credits = 0;
+    for (const gui::TParagraph& p : document.Paragraphs()) {
+      const std::string text = p.Text();
+      if (text.starts_with("Tittel: ")) titles.push_back(text);
+      if (text.starts_with("vCal converter")) ++credits;
+      if (p.PageBreak) {
+        ++page_breaks;
+        EXPECT_EQ(text, "");
+      }
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(page_breaks, static_cast<int>(c.titles.size()) - 1);
+    EXPECT_EQ(credits, 1);
+  }
+}
+
+TEST(EventList, OneLinePerEventWithNumberStartAndTitle) {
+  vcal::TvCalendar calendar(nullptr);
+  classlib::TMemoryStream stream(Calendar(2));
+  calendar.LoadFromStream(stream);
+  calendar.vEvents()[1].SetSummary("Two\\nlines");
+  EXPECT_EQ(EventList(calendar, TDateFormats{}, true),
+            "1\t11.12.2013 09:30:00\tEvent 1\n"
+            "2\t12.12.2013 09:30:00\tTwo lines\n");
+}
+
+TEST_F(RunFlow, CtrlSSavesTheSheetAsShownToTheOutputPath) {
+  const std::string out = dir / "out.rtf";
+  const auto edit_and_save = [](gui::TForm& form) {
+    gui::TRichEdit& edit = *form.Controls()[0];
+    edit.SetSelStart(0);
+    edit.SetSelText("Edited ");
+    form.OnSave(&form);
+  };
+  EXPECT_EQ(RunWith({"-From:" + input, "-To:" + out}, nullptr, edit_and_save), kExitOk);
+  EXPECT_EQ(shown, std::vector<std::string>{"window"});
+  EXPECT_NE(ReadFile(out).find("Edited Tittel: "), std::string::npos) << ReadFile(out);
+
+  // An output file the run did not write stays unless -OverWrite:Yes.
+  shown.clear();
+  WriteFile(out, "old");
+  EXPECT_EQ(RunWith({"-To:" + out, "-Quiet:Yes"}, nullptr, edit_and_save), kExitNoUsableInput);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "message: " + OutputFileExists(out)}));
+  EXPECT_EQ(ReadFile(out), "old");
+  shown.clear();
+  EXPECT_EQ(RunWith({"-To:" + out, "-OverWrite:Yes", "-Quiet:Yes"}, nullptr, edit_and_save),
+            kExitNoUsableInput);
+  EXPECT_TRUE(ReadFile(out).find("Edited Evlora - ") != std::string::npos) << ReadFile(out);
+}
+
+TEST_F(RunFlow, CtrlSWithoutAnOutputPathAsksWhereAndSavesThereFromThenOn) {
+  const std::string chosen = dir / "chosen.rtf";
+  const auto save_twice = [](gui::TForm& form) {
+    form.OnSave(&form);
+    form.Controls()[0]->Lines().Add("more");
+    form.OnSave(&form);
+  };
+  EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, chosen), kExitOk);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
+  EXPECT_NE(ReadFile(chosen).find("more"), std::string::npos);
+
+  shown.clear();
+  EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, std::nullopt), kExitOk);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf",
+                                             "save dialog: meeting.rtf"}));
+}
+
+TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
+  const std::string three = dir / "three.ics";
+  WriteFile(three, Calendar(3));
+  WriteFile(dir / "notes.txt", "NOT:A CALENDAR\r\n");
+  const std::string out = dir / "out.rtf";
+  std::vector<std::string> seen;
+  const auto drop = [&](gui::TForm& form) {
+    for (const std::string& file : {dir / "notes.txt", three}) {
+      form.OnDropFile(&form, file);
+      seen.push_back(form.Controls()[0]->Lines()[0]);
+    }
+  };
+  EXPECT_EQ(RunWith({"-From:" + input, "-To:" + out, "-Event:2"}, nullptr, drop), kExitBadInput);
+  EXPECT_EQ(shown, (std::vector<std::string>{"message: " + NoSuchEvent(input, "2", 1)}));
+
+  shown.clear();
+  EXPECT_EQ(RunWith({"-From:" + three, "-To:" + out, "-Event:3"}, nullptr, drop), kExitOk);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window",
+                                             "message: " + NotAVCalendarFile(dir / "notes.txt")}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Tittel: Event 3", "Tittel: Event 3"}));
+  const std::string saved = ReadFile(out);
+  // The dropped file is shown, not saved: Ctrl+S then asks where.
+  shown.clear();
+  seen.clear();
+  const auto drop_and_save = [&](gui::TForm& form) {
+    form.OnDropFile(&form, input);
+    seen.push_back(form.Controls()[0]->Lines()[0]);
+    form.OnSave(&form);
+  };
+  EXPECT_EQ(RunWith({"-From:" + three, "-To:" + out, "-OverWrite:Yes"}, nullptr, drop_and_save),
+            kExitOk);
+  EXPECT_EQ(seen, std::vector<std::string>{"Tittel: Project review"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
+  EXPECT_NE(ReadFile(out).find("Event 1"), std::string::npos);
+  EXPECT_EQ(saved.find("Project review"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,31 @@ TEST(ParseOptions, FollowsTheOptionTable) {
     EXPECT_EQ(o.Quiet, c.expected.Quiet);
     EXPECT_EQ(o.Joined, c.expected.Joined);
     EXPECT_EQ(o.LocalTime, c.expected.LocalTime);
+  }
+}
+
+TEST(ParseOptions, EventListAndUnknownOptions) {
+  const TRunOptions o =
+      ParseOptions({"-event:2", "-Event:all", "-list:YES", "-Form:a.ics", "-Quiet:Yes",
+                    "-x:", "-:a", "--help", "-2:x", "a-b:c", "C:\\a.ics", "-From a:b", "-Bogus:"});
+  EXPECT_EQ(o.Event, "all");
+  EXPECT_TRUE(o.List);
+  EXPECT_EQ(o.Unknown, (std::vector<std::string>{"-Form:a.ics", "-x:", "-Bogus:"}));
+
+  struct Case {
+    const char* value;
+    bool all;
+    int number;
+  } cases[] = {{"", false, 1},   {"1", false, 1},    {"12", false, 12},    {"ALL", true, 0},
+               {"aLl", true, 0}, {"0", false, 0},    {"-1", false, 0},     {"2x", false, 0},
+               {" 2", false, 0}, {"Alle", false, 0}, {"1234567", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TRunOptions options;
+    options.Event = c.value;
+    const TEventChoice choice = ChooseEvent(options);
+    EXPECT_EQ(choice.All, c.all);
+    EXPECT_EQ(choice.Number, c.number);
   }
 }
 
@@ -149,6 +175,23 @@ TEST(IsValidFilename, LinuxRules) {
   for (const auto& [name, valid] : cases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(IsValidFilenamePosix(name, exists), valid);
+  }
+}
+
+TEST(SheetFileName, IsTheInputsNameWithRtfForItsExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"meeting.ics", "meeting.rtf"},
+      {"/a/b.c/Team plan.vcs", "Team plan.rtf"},
+      {"C:\\x\\y.ics", "y.rtf"},
+      {"noext", "noext.rtf"},
+      {".hidden", ".hidden.rtf"},
+      {"a.b.ics", "a.b.rtf"},
+      {"-", "sheet.rtf"},
+      {"dir/", "sheet.rtf"},
+  };
+  for (const auto& [input, expected] : cases) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(SheetFileName(input), expected);
   }
 }
 
@@ -328,6 +371,21 @@ TEST(EventSheetTimes, EndWithoutDTEndIsTheOneICalendarDefines) {
   }
 }
 #endif  // _WIN32
+
+TEST(HelpLines, NameEveryOptionAndFitATerminal) {
+  const std::vector<std::string> help = HelpLines();
+  for (const char* option : {"-From:", "-To:", "-Quiet:", "-OverWrite:", "-NoCredit:",
+                             "-LocalTime:", "-Event:", "-List:", "--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& line) {
+      return line.find(std::string(option)) != std::string::npos;
+    }));
+  }
+  for (const std::string& line : help) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(std::count_if(help.begin(), help.end(),
+                          [](const std::string& line) { return line.find(".exe") != line.npos; }),
+            0);
+}
 
 TEST(UsageLines, AreTheWindowsSeventeenLines) {
   EXPECT_EQ(UsageLines(),

@@ -148,6 +148,110 @@ class TXClient {
     return found;
   }
 
+  // The window's place on the screen and its size.
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Box Geometry(xcb_window_t window) {
+    Box box;
+    auto* geometry =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    auto* origin = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, Root(), 0, 0), nullptr);
+    if (geometry && origin) box = {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+    std::free(geometry);
+    std::free(origin);
+    return box;
+  }
+
+  // How many pixels of the screen inside `box` are not white.
+  int NonWhitePixels(const Box& box) {
+    auto* image = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), static_cast<int16_t>(box.x),
+                      static_cast<int16_t>(box.y), static_cast<uint16_t>(box.width),
+                      static_cast<uint16_t>(box.height), ~0u),
+        nullptr);
+    if (!image) return -1;
+    const auto* data = xcb_get_image_data(image);
+    const int length = xcb_get_image_data_length(image);  // 4 bytes a pixel at depth 24
+    int count = 0;
+    for (int i = 0; i + 3 < length; i += 4) {
+      if (data[i] < 0xF0 || data[i + 1] < 0xF0 || data[i + 2] < 0xF0) ++count;
+    }
+    std::free(image);
+    return count;
+  }
+
+  // Drags the file `path` onto the middle of `target` and drops it there, as
+  // a file manager does (the XDND protocol, version 5). True once the target
+  // has taken the drop.
+  bool DropFile(xcb_window_t target, const std::string& path, Clock::duration timeout) {
+    const xcb_window_t source = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, source, Root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection_, source, Atom("XdndSelection"), XCB_CURRENT_TIME);
+    const auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
+                          std::uint32_t d4) {
+      xcb_client_message_event_t event{};
+      event.response_type = XCB_CLIENT_MESSAGE;
+      event.format = 32;
+      event.window = target;
+      event.type = Atom(type);
+      event.data.data32[0] = source;
+      event.data.data32[1] = d1;
+      event.data.data32[2] = d2;
+      event.data.data32[3] = d3;
+      event.data.data32[4] = d4;
+      xcb_send_event(connection_, 0, target, XCB_EVENT_MASK_NO_EVENT,
+                     reinterpret_cast<const char*>(&event));
+      xcb_flush(connection_);
+    };
+    const std::string uri_list = "file://" + path + "\r\n";
+    const Box box = Geometry(target);
+    const auto x = static_cast<std::uint32_t>(box.x + box.width / 2);
+    const auto y = static_cast<std::uint32_t>(box.y + box.height / 2);
+    send("XdndEnter", 5u << 24, Atom("text/uri-list"), 0, 0);
+    send("XdndPosition", 0, (x << 16) | y, XCB_CURRENT_TIME, Atom("XdndActionCopy"));
+    bool dropped = false, finished = false;
+    for (const auto deadline = Clock::now() + timeout; !finished && Clock::now() < deadline;) {
+      xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+      if (!event) {
+        std::this_thread::sleep_for(10ms);
+        continue;
+      }
+      const int type = event->response_type & 0x7F;
+      if (type == XCB_CLIENT_MESSAGE) {
+        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (message->type == Atom("XdndStatus") && !dropped && (message->data.data32[1] & 1)) {
+          send("XdndDrop", 0, XCB_CURRENT_TIME, 0, 0);
+          dropped = true;
+        } else if (message->type == Atom("XdndFinished")) {
+          finished = true;
+        }
+      } else if (type == XCB_SELECTION_REQUEST) {
+        const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
+                            request->property, request->target, 8,
+                            static_cast<std::uint32_t>(uri_list.size()), uri_list.data());
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.requestor = request->requestor;
+        notify.selection = request->selection;
+        notify.target = request->target;
+        notify.property = request->property;
+        notify.time = request->time;
+        xcb_send_event(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(connection_);
+      }
+      std::free(event);
+    }
+    xcb_destroy_window(connection_, source);
+    xcb_flush(connection_);
+    return dropped && finished;
+  }
+
   std::string Title(xcb_window_t window) {
     return Property(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"));
   }
@@ -320,6 +424,86 @@ class Desktop : public ::testing::Test {
   TempDir runtime_;
 };
 
+// evlora's window as a user works with it: started on `args` in the source
+// folder, found once mapped, given keys and dropped files, closed at the end.
+class TWorkedWindow {
+ public:
+  TWorkedWindow(const std::string& display, const std::vector<std::string>& args,
+                const std::string& dir)
+      : display_(display), err_(dir + "/stderr"), x_(display) {
+    std::vector<std::string> argv{EVLORA_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = CleanEnvironment();
+    env.push_back("DISPLAY=" + display);
+    env.push_back("XDG_RUNTIME_DIR=" + dir);
+    env.emplace_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" EVLORA_DESKTOP_DIR
+                     "/lsan.supp");
+    evlora_ = std::make_unique<TChild>(argv, env, EVLORA_SOURCE_DIR, "/dev/null", err_);
+  }
+
+  // The windows evlora shows, waiting until there are `count` of them.
+  std::vector<xcb_window_t> Windows(std::size_t count) {
+    std::vector<xcb_window_t> shown;
+    for (const auto deadline = Clock::now() + kWindowTimeout;
+         (shown = x_.ShownWindows(evlora_->Pid())).size() < count && Clock::now() < deadline &&
+         !evlora_->Wait();) {
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(500ms);  // drawn once mapped
+    return shown;
+  }
+
+  // Keys as xdotool names them ("ctrl+s"), or text typed, into `window`.
+  void Keys(xcb_window_t window, const std::vector<std::string>& keys, bool type = false) {
+    Xdotool({"mousemove", "--window", std::to_string(window), "40", "40"});
+    Xdotool({"windowfocus", "--sync", std::to_string(window)});
+    std::vector<std::string> args{type ? "type" : "key", "--delay", "30"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Xdotool(args);
+  }
+
+  TXClient& X() { return x_; }
+
+  // Closes every window and returns how the process ended, followed by its
+  // standard error when a sanitizer reported there.
+  std::string Close() {
+    for (const auto deadline = Clock::now() + kWindowTimeout;
+         !evlora_->Wait() && Clock::now() < deadline;) {
+      for (const xcb_window_t w : x_.ShownWindows(evlora_->Pid())) x_.Close(w);
+      std::this_thread::sleep_for(200ms);
+    }
+    const std::optional<int> status = evlora_->Wait();
+    const std::string err = ReadFile(err_);
+    const bool reported = err.find("Sanitizer") != std::string::npos ||
+                          err.find("runtime error") != std::string::npos;
+    return (status ? Describe(*status) : "still running") + (reported ? "\n" + err : "");
+  }
+
+ private:
+  void Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    std::vector<std::string> env = CleanEnvironment("C");
+    env.push_back("DISPLAY=" + display_);
+    TChild tool(args, env);
+    tool.Wait(30s);
+  }
+
+  std::string display_;
+  std::string err_;
+  TXClient x_;
+  std::unique_ptr<TChild> evlora_;
+};
+
+// Waits until `path` holds `text`; returns what it holds then.
+std::string WaitForText(const std::string& path, const std::string& text) {
+  std::string content;
+  for (const auto deadline = Clock::now() + kWindowTimeout; Clock::now() < deadline;
+       std::this_thread::sleep_for(100ms)) {
+    if (fs::exists(path) && (content = ReadFile(path)).find(text) != std::string::npos) break;
+  }
+  return content;
+}
+
 // Each way a windowed run ends: the windows shown, in order, and the code the
 // process ends with once the last one is closed.
 TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
@@ -335,6 +519,10 @@ TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
       {{}, {}, {kMain}, 0},                                       // the usage text
       {{"-From:missing.ics"}, {}, {kBox}, 1},                     // the message box
       {{"-From:tests/data/bad-date.ics"}, {}, {kBox, kMain}, 4},  // error report, then usage
+      {{"-From:examples/meeting.ics", "-Event:All"}, {}, {kMain}, 0},
+      {{"-From:examples/meeting.ics", "-Event:2"}, {}, {kBox}, 1},  // no second event
+      {{"-From:examples/meeting.ics", "-List:Yes"}, {}, {}, 0},     // the list, no window
+      {{"-From:-", "-To:-"}, {}, {kBox}, 1},  // standard input is empty: not a calendar
       // A stale Wayland display beside a working X display: X is used.
       {{"examples/meeting.ics"},
        {"WAYLAND_DISPLAY=evlora-no-such-display", "XDG_SESSION_TYPE=wayland"},
@@ -349,6 +537,79 @@ TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
   }
+}
+
+// A description longer than the window brings a vertical scroll bar at the
+// window's right edge, so that Start and Slutt stay within reach; a short
+// sheet has none.
+TEST_F(Desktop, ALongDescriptionBringsAScrollBar) {
+  std::string description = "DESCRIPTION:";
+  for (int i = 1; i <= 40; ++i) description += "Line " + std::to_string(i) + "\\n";
+  WriteFile(runtime_ / "long.ics",
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Long\r\n" + description +
+                "\r\nDTSTART:20131210T093000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  int pixels[2] = {};
+  const std::string files[] = {EVLORA_SOURCE_DIR "/examples/meeting.ics", runtime_ / "long.ics"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i]);
+    TWorkedWindow window(display_, {files[i]}, runtime_.path());
+    const std::vector<xcb_window_t> shown = window.Windows(1);
+    ASSERT_EQ(shown.size(), 1u);
+    // The strip beside the right edge, within the text area's frame.
+    TXClient::Box strip = window.X().Geometry(shown[0]);
+    strip.x += strip.width - 16;
+    strip.width = 12;
+    strip.y += 8;
+    strip.height -= 16;
+    pixels[i] = window.X().NonWhitePixels(strip);
+    if (const char* shots = std::getenv("EVLORA_SCREENSHOTS")) {
+      std::system(("DISPLAY=" + display_ + " import -window root " + shots + "/scroll-" +
+                   std::to_string(i) + ".png")
+                      .c_str());
+    }
+    EXPECT_EQ(window.Close(), "exit code 0");
+  }
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_GT(pixels[1], 100);
+}
+
+// Ctrl+S saves the sheet as shown, the user's typing included, to the -To:
+// path, which the run has already written.
+TEST_F(Desktop, CtrlSSavesTheEditedSheet) {
+  const std::string out = runtime_ / "out.rtf";
+  TWorkedWindow window(display_, {"-From:examples/meeting.ics", "-To:" + out}, runtime_.path());
+  const std::vector<xcb_window_t> shown = window.Windows(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(WaitForText(out, "Project review").find("Typed"), std::string::npos);
+  window.Keys(shown[0], {"ctrl+Home"});
+  window.Keys(shown[0], {"Typed "}, true);
+  window.Keys(shown[0], {"ctrl+s"});
+  EXPECT_NE(WaitForText(out, "Typed").find("Typed Tittel: "), std::string::npos) << ReadFile(out);
+  EXPECT_EQ(window.Close(), "exit code 0");
+}
+
+// A calendar dropped on the window is converted and shown; Ctrl+S then asks
+// where to save it, and saves the dropped calendar's sheet there.
+TEST_F(Desktop, ADroppedCalendarIsShownAndSavedThroughTheDialog) {
+  std::string dropped = ReadFile(EVLORA_SOURCE_DIR "/examples/meeting.ics");
+  dropped.replace(dropped.find("Project review"), 14, "Dropped event");
+  WriteFile(runtime_ / "dropped.ics", dropped);
+  const std::string out = runtime_ / "saved.rtf";
+  TWorkedWindow window(display_, {}, runtime_.path());  // the usage text
+  const std::vector<xcb_window_t> shown = window.Windows(1);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(window.X().DropFile(shown[0], runtime_ / "dropped.ics", kWindowTimeout));
+  std::this_thread::sleep_for(500ms);
+  window.Keys(shown[0], {"ctrl+s"});
+  const std::vector<xcb_window_t> with_dialog = window.Windows(2);
+  ASSERT_EQ(with_dialog.size(), 2u);
+  const xcb_window_t dialog = with_dialog[0] == shown[0] ? with_dialog[1] : with_dialog[0];
+  window.Keys(dialog, {"ctrl+a"});
+  window.Keys(dialog, {out}, true);
+  window.Keys(dialog, {"Return"});
+  EXPECT_NE(WaitForText(out, "Dropped event").find("Tittel: \\b0 Dropped event"),
+            std::string::npos);
+  EXPECT_EQ(window.Close(), "exit code 0");
 }
 
 // A quiet conversion opens no display and loads neither Qt nor the X client
