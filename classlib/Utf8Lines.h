@@ -63,6 +63,21 @@ class Utf8LineSplitter {
   // After a CR at p[-1]: p past the LF that belongs to it (and the NUL bytes
   // before that LF when they are dropped); skip_lf_ when the piece ends first.
   const Byte* SkipLf(const Byte* p, const Byte* end) noexcept;
+  // Steps p over the character that starts at it (a byte from 0x80 up);
+  // false when the piece ends inside it, which is kept for the next piece.
+  bool StepCharacter(const Byte*& p, const Byte* end) noexcept;
+
+  // Delivers a line that ends in this piece, after the carried start of it.
+  template <class OnLine>
+  void DeliverEnded(OnLine& on_line, std::string_view text, int next) {
+    if (carry_.empty()) {
+      Deliver(on_line, text, next);
+      return;
+    }
+    carry_.append(text);
+    Deliver(on_line, std::string_view(carry_), next);
+    carry_.clear();
+  }
 
   // Hands on_line the line, and what follows it when on_line takes that.
   template <class OnLine>
@@ -151,6 +166,19 @@ inline const Utf8LineSplitter::Byte* Utf8LineSplitter::SkipLf(const Byte* p,
   return p < end && *p == '\n' ? p + 1 : p;
 }
 
+inline bool Utf8LineSplitter::StepCharacter(const Byte*& p, const Byte* end) noexcept {
+  const int n = CharLength(p, end);
+  if (n < 0) {  // cut by the end of the piece: completed by the next one
+    cut_size_ = static_cast<std::size_t>(end - p);
+    std::memcpy(cut_, p, cut_size_);
+    p = end;
+    return false;
+  }
+  if (n == 0) bad_ = true;
+  p += n > 0 ? n : 1;
+  return true;
+}
+
 template <class OnLine>
 void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
   const Byte* p = reinterpret_cast<const Byte*>(piece.data());
@@ -168,15 +196,7 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
   while ((p = NextMarked(p, end)) < end) {
     const Byte c = *p;
     if (c >= 0x80) {
-      const int n = CharLength(p, end);
-      if (n < 0) {  // cut by the end of the piece: completed by the next one
-        cut_size_ = static_cast<std::size_t>(end - p);
-        std::memcpy(cut_, p, cut_size_);
-        p = end;
-        break;
-      }
-      if (n == 0) bad_ = true;
-      p += n > 0 ? n : 1;
+      if (!StepCharacter(p, end)) break;
       continue;
     }
     if (c != '\r' && c != '\n') {
@@ -193,13 +213,7 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
     if (c == '\r') p = SkipLf(p, end);
     // A NUL that is dropped tells nothing of the next line.
     const int next = p < end && (*p != 0 || !drop_nul_) ? *p : kNextUnknown;
-    if (!carry_.empty()) {
-      carry_.append(text);
-      Deliver(on_line, std::string_view(carry_), next);
-      carry_.clear();
-    } else {
-      Deliver(on_line, text, next);
-    }
+    DeliverEnded(on_line, text, next);
     line = p;
   }
   carry_.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(end - line));
