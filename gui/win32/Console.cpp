@@ -19,7 +19,8 @@ void AttachParentConsole() noexcept {
   const bool has_out = HasTarget(STD_OUTPUT_HANDLE);
   const bool has_err = HasTarget(STD_ERROR_HANDLE);
   if ((!has_out || !has_err) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
-    if (!has_out && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IOLBF, 4096);
+    if (!has_out && std::freopen("CONOUT$", "w", stdout))
+      std::setvbuf(stdout, nullptr, _IOLBF, 4096);
     if (!has_err && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
   }
   ::SetConsoleOutputCP(CP_UTF8);

@@ -124,14 +124,13 @@ bool RegisterFormClass(HINSTANCE instance) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
   const LPCWSTR icon = MAKEINTRESOURCEW(EVLORA_ICON);
-  window_class.hIcon = static_cast<HICON>(
-      ::LoadImageW(instance, icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
-                   ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  window_class.hIconSm = static_cast<HICON>(
-      ::LoadImageW(instance, icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                   ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  return ::RegisterClassExW(&window_class) != 0 ||
-         ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  window_class.hIcon =
+      static_cast<HICON>(::LoadImageW(instance, icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                      ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  window_class.hIconSm =
+      static_cast<HICON>(::LoadImageW(instance, icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                      ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 class TWin32Backend final : public TBackend {
@@ -154,10 +153,9 @@ class TWin32Backend final : public TBackend {
     const int client_height = Scale(form.ClientHeight, dpi);
     RECT frame{0, 0, client_width, client_height};
     ::AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window = ::CreateWindowExW(
-        0, kWindowClass, classlib::Widen(form.Caption).c_str(), style, CW_USEDEFAULT,
-        CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-        instance, nullptr);
+    HWND window = ::CreateWindowExW(0, kWindowClass, classlib::Widen(form.Caption).c_str(), style,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!window) {
       MessageBox(form.Application.Title, "Cannot create the window.", true);
       return;
@@ -172,15 +170,20 @@ class TWin32Backend final : public TBackend {
                          WS_VSCROLL | ES_NOHIDESEL | ES_SAVESEL;
       if (control->ReadOnly) edit_style |= ES_READONLY;
       if (!control->WordWrap) edit_style |= ES_AUTOHSCROLL | (control->ScrollBars ? WS_HSCROLL : 0);
-      const TPlacement placement{
-          nullptr,
-          control->Anchors,
-          Scale(control->Left, dpi),
-          Scale(control->Top, dpi),
-          client_width - Scale(control->Left + control->Width, dpi),
-          client_height - Scale(control->Top + control->Height, dpi),
-          Scale(control->Width, dpi),
-          Scale(control->Height, dpi)};
+      // The control is kept inside the client area (the form's design lets
+      // it reach a few pixels below it), so that the whole of its scroll bar
+      // is seen.
+      const int left = Scale(control->Left, dpi), top = Scale(control->Top, dpi);
+      const int width = std::min(Scale(control->Width, dpi), client_width - left);
+      const int height = std::min(Scale(control->Height, dpi), client_height - top);
+      const TPlacement placement{nullptr,
+                                 control->Anchors,
+                                 left,
+                                 top,
+                                 client_width - left - width,
+                                 client_height - top - height,
+                                 width,
+                                 height};
       HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", edit_style,
                                     placement.Left, placement.Top, placement.Width,
                                     placement.Height, window, nullptr, instance, nullptr);

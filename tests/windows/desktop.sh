@@ -40,6 +40,9 @@ wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 # The sheet of meeting.ics with a title outside ASCII.
 sed 's/^SUMMARY:.*/SUMMARY:Prosjektmøte på Ærø – Grüße\r/' "$src/examples/meeting.ics" >"$work/meeting.ics"
 printf 'BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:garbage\r\n' >"$work/broken.ics"
+# An agenda of 40 lines: longer than the window, so the text scrolls.
+agenda="$(for i in $(seq 40); do printf 'Item %d\\\\n' "$i"; done)"
+sed "s/^DESCRIPTION:.*/DESCRIPTION:Agenda:\\\\n$agenda\r/" "$src/examples/meeting.ics" >"$work/long.ics"
 
 failed=0 count=0 case_failed=0
 fail() {
@@ -98,6 +101,8 @@ run_case() {
 
 STEPS=("Quorvik Evlora:alt+F4:sheet.png")
 run_case "the sheet of meeting.ics" meeting.ics
+STEPS=("Quorvik Evlora:alt+F4:long-sheet.png")
+run_case "a sheet longer than the window" long.ics
 STEPS=("Quorvik Evlora:alt+F4:usage.png")
 run_case "the usage text" 
 STEPS=("evlora:Return:message.png")
