@@ -71,8 +71,9 @@ press() {
 }
 
 # run_case WHAT ARGS...: evlora.exe with ARGS through the steps in STEPS,
-# "NAME:KEY:SHOT" items: a window name to wait for, the key that closes it,
-# the screenshot's file name.
+# "NAME:KEY:SHOT[:SIZE]" items: a window name to wait for, the key that
+# closes it, the screenshot's file name, and the size of its client area
+# (WIDTHxHEIGHT, the X window that Wine gives it) when it is checked.
 run_case() {
   local what="$1"
   shift
@@ -81,9 +82,9 @@ run_case() {
   (cd "$work" && env -u DISPLAY "$linux" "$@" >/dev/null 2>&1) || expected=$?
   (cd "$work" && exec wine "$exe" "$@" >/dev/null 2>&1) &
   local pid=$!
-  local step name key shot id
+  local step name key shot size id
   for step in "${STEPS[@]}"; do
-    IFS=: read -r name key shot <<<"$step"
+    IFS=: read -r name key shot size <<<"$step"
     if ! id="$(wait_window "$name")"; then
       fail "$what: no window \"$name\""
       kill "$pid" 2>/dev/null || true
@@ -91,6 +92,11 @@ run_case() {
     fi
     sleep 0.5  # drawn
     import -window root "$out/$shot"
+    if [ -n "$size" ]; then
+      local seen
+      seen="$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: *//p')"
+      [ "$seen" = "$size" ] || fail "$what: window \"$name\" is $seen, expected $size"
+    fi
     press "$id" "$key"
   done
   wait "$pid" || code=$?
@@ -99,7 +105,8 @@ run_case() {
   failed=$((failed + case_failed))
 }
 
-STEPS=("Quorvik Evlora:alt+F4:sheet.png")
+# At 96 dpi the client area has its designed size.
+STEPS=("Quorvik Evlora:alt+F4:sheet.png:687x348")
 run_case "the sheet of meeting.ics" meeting.ics
 STEPS=("Quorvik Evlora:alt+F4:long-sheet.png")
 run_case "a sheet longer than the window" long.ics
