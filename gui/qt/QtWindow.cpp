@@ -153,9 +153,7 @@ TQtForm::TQtForm(const EvloraForm& form, const EvloraFormEvents* events) : event
     edit->setAcceptRichText(true);
     edit->setLineWrapMode(control.word_wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Policy(control.scroll_bars & 1));
-    // A vertical scroll bar whenever the text is taller than the control, so
-    // that a long sheet can be read to its end.
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit->setVerticalScrollBarPolicy(Policy(control.scroll_bars & 2));
     edit->setGeometry(control.left, control.top, control.width, control.height);
     FillDocument(*edit, control);
     edits_.push_back(edit);

@@ -5,10 +5,13 @@
 // 96 dpi, scaled to the monitor's dpi (the manifest declares the program
 // dpi-aware).
 #include <windows.h>
-// windows.h first: richedit.h needs its types.
+// windows.h first: richedit.h and shellapi.h need its types.
 #include <richedit.h>
+#include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,14 +30,44 @@ constexpr wchar_t kWindowClass[] = L"EvloraForm";
 // Where a control sits and how it follows the window's client area.
 struct TPlacement {
   HWND Edit;
+  TRichEdit* Control;
   TAnchors Anchors;
   int Left, Top, Right, Bottom, Width, Height;  // scaled pixels
 };
 
 struct TWindowState {
+  TForm* Form = nullptr;
   std::vector<TPlacement> Placements;
   HFONT Font = nullptr;
 };
+
+void StreamIn(HWND edit, const std::string& rtf);
+
+// Shows each control's document again, the caret at the start.
+void ShowDocuments(const TWindowState& state) {
+  for (const TPlacement& p : state.Placements) {
+    StreamIn(p.Edit, WriteRtf(p.Control->Paragraphs(), p.Control->Font.Name));
+    ::SendMessageW(p.Edit, EM_SETSEL, 0, 0);
+    ::SendMessageW(p.Edit, EM_SETMODIFY, FALSE, 0);
+  }
+}
+
+// A file dropped on a control goes to the form's OnDropFile (the first of
+// several); the controls then show what the form made of it. An error is
+// told on standard error, as the other backends do, and the window stays.
+// The control that reports the drop (EN_DROPFILES) releases `drop` itself.
+void DropFile(TWindowState& state, HDROP drop) {
+  std::wstring name(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+  const UINT length = ::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size()));
+  if (length == 0 || !state.Form->OnDropFile) return;
+  name.resize(length);
+  try {
+    state.Form->OnDropFile(state.Form, classlib::Narrow(name));
+    ShowDocuments(state);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "evlora: %s\n", e.what());
+  }
+}
 
 int Scale(int pixels, int dpi) { return ::MulDiv(pixels, dpi, 96); }
 
@@ -76,6 +109,12 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_SETFOCUS:
       if (state && !state->Placements.empty()) ::SetFocus(state->Placements.front().Edit);
+      return 0;
+    case WM_NOTIFY:
+      if (state && reinterpret_cast<NMHDR*>(lparam)->code == EN_DROPFILES) {
+        DropFile(*state, static_cast<HDROP>(reinterpret_cast<ENDROPFILES*>(lparam)->hDrop));
+        return FALSE;  // the file's name is not inserted as text
+      }
       return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
@@ -140,7 +179,7 @@ class TWin32Backend final : public TBackend {
                   MB_OK | MB_TASKMODAL | (error_icon ? MB_ICONERROR : 0));
   }
 
-  void ShowForm(const TForm& form) override {
+  void ShowForm(TForm& form) override {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     if (!::LoadLibraryW(L"Msftedit.dll") || !RegisterFormClass(instance)) {
       MessageBox(form.Application.Title, "Cannot create the window.", true);
@@ -164,12 +203,15 @@ class TWin32Backend final : public TBackend {
     state.Font = MakeFont(form.Font, dpi);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font), FALSE);
     std::vector<HFONT> fonts;
-    for (const TRichEdit* control : form.Controls()) {
-      // A vertical scroll bar appears once the text is taller than the control.
-      DWORD edit_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-                         WS_VSCROLL | ES_NOHIDESEL | ES_SAVESEL;
+    state.Form = &form;
+    for (TRichEdit* control : form.Controls()) {
+      // Each scroll bar the control has appears once the text overflows.
+      DWORD edit_style =
+          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_NOHIDESEL | ES_SAVESEL;
+      if (control->ScrollBars & ssVertical) edit_style |= WS_VSCROLL | ES_AUTOVSCROLL;
+      if (control->ScrollBars & ssHorizontal) edit_style |= WS_HSCROLL;
       if (control->ReadOnly) edit_style |= ES_READONLY;
-      if (!control->WordWrap) edit_style |= ES_AUTOHSCROLL | (control->ScrollBars ? WS_HSCROLL : 0);
+      if (!control->WordWrap) edit_style |= ES_AUTOHSCROLL;
       // The control is kept inside the client area (the form's design lets
       // it reach a few pixels below it), so that the whole of its scroll bar
       // is seen.
@@ -177,6 +219,7 @@ class TWin32Backend final : public TBackend {
       const int width = std::min(Scale(control->Width, dpi), client_width - left);
       const int height = std::min(Scale(control->Height, dpi), client_height - top);
       const TPlacement placement{nullptr,
+                                 control,
                                  control->Anchors,
                                  left,
                                  top,
@@ -193,14 +236,19 @@ class TWin32Backend final : public TBackend {
       ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
       // Lines wrap at the control's right edge, or never.
       ::SendMessageW(edit, EM_SETTARGETDEVICE, 0, control->WordWrap ? 0 : 1);
-      StreamIn(edit, WriteRtf(control->Paragraphs(), control->Font.Name));
-      ::SendMessageW(edit, EM_SETSEL, 0, 0);
-      ::SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
       TPlacement placed = placement;
       placed.Edit = edit;
       state.Placements.push_back(placed);
     }
+    ShowDocuments(state);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    // Files dropped on the text are reported to the window (EN_DROPFILES).
+    if (form.OnDropFile) {
+      for (const TPlacement& p : state.Placements) {
+        ::DragAcceptFiles(p.Edit, TRUE);
+        ::SendMessageW(p.Edit, EM_SETEVENTMASK, 0, ENM_DROPFILES);
+      }
+    }
     RECT client{};
     ::GetClientRect(window, &client);
     PlaceControls(state, client.right, client.bottom);
