@@ -17,6 +17,7 @@
 #ifdef _WIN32
 #include "classlib/WideText.h"
 #include "gui/CommandLine.h"
+#include "gui/win32/Console.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -30,8 +31,9 @@ int main(int argc, char** argv) {
   pointers.push_back(nullptr);
   argc = static_cast<int>(params.size());
   argv = pointers.data();
-  // Messages and the sheet's text are UTF-8, as the console is told.
-  ::SetConsoleOutputCP(CP_UTF8);
+  // A GUI-subsystem program: the parent's console, if any, for the text
+  // below and for diagnostics; UTF-8 there, as the messages are.
+  gui::AttachParentConsole();
 #endif
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());

@@ -30,7 +30,8 @@ class TBackend {
 };
 
 // True when a window can be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
-// is set to a non-empty value.
+// is set to a non-empty value. On Windows always, unless EVLORA_BACKEND is
+// "console".
 bool HasDisplay() noexcept;
 
 // Message boxes as one line each on `err`; a form's text on `out`.
@@ -42,6 +43,7 @@ std::unique_ptr<TBackend> MakeStandardConsoleBackend();
 // opened once to see that it can be. Returns nullptr (and says why in one line
 // on standard error) when no display can be opened or the module cannot be
 // loaded. The backend's destructor shuts Qt down; argc must outlive it.
+// On Windows the native window backend (gui/win32/Win32Backend.h).
 std::unique_ptr<TBackend> LoadQtBackend(int& argc, char** argv);
 
 }  // namespace gui

@@ -47,6 +47,8 @@ std::unique_ptr<TBackend> MakeStandardConsoleBackend() {
   return MakeConsoleBackend(stdout, stderr);
 }
 
+#ifndef _WIN32
+// The Windows build's is in WindowsBackend.cpp.
 bool HasDisplay() noexcept {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* value = std::getenv(name);
@@ -54,6 +56,7 @@ bool HasDisplay() noexcept {
   }
   return false;
 }
+#endif
 
 std::unique_ptr<TBackend> MakeConsoleBackend(std::FILE* out, std::FILE* err) {
   return std::make_unique<TConsoleBackend>(out, err);

@@ -9,8 +9,19 @@ TForm::TForm(TApplication& App) : classlib::TComponent(nullptr), Application(App
 TApplication::TApplication(int argc, char** argv) : argc_(argc), argv_(argv) {
   for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   const std::string_view name = argc > 0 && argv[0] ? argv[0] : "";
+#ifdef _WIN32
+  // The program file's name without its folder (either slash) and ".exe".
+  std::string_view file = name.substr(name.find_last_of("/\\") + 1);
+  if (file.size() > 4) {
+    std::string extension(file.substr(file.size() - 4));
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (extension == ".exe") file.remove_suffix(4);
+  }
+  Title = file;
+#else
   const std::size_t slash = name.rfind('/');
   Title = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+#endif
 }
 
 TApplication::TApplication(std::vector<std::string> Params, std::string AppTitle,

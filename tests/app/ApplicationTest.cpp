@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "gui/Backend.h"
 #include "gui/Forms.h"
@@ -128,6 +129,20 @@ TEST(Application, TitleIsTheExecutablesFileName) {
   EXPECT_EQ(app.Title, "evlora");
   EXPECT_TRUE(app.Params().empty());
 }
+
+#ifdef _WIN32
+// Windows names the program with backslashes and its extension; the title
+// is the name alone.
+TEST(Application, TitleIsTheProgramFilesNameWithoutExe) {
+  for (const char* path :
+       {"C:\\Program Files\\Evlora\\evlora.exe", "Z:/tmp/evlora.EXE", "evlora"}) {
+    std::string arg0 = path;
+    char* argv[] = {arg0.data(), nullptr};
+    TApplication app(1, argv);
+    EXPECT_EQ(app.Title, "evlora") << path;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace gui
