@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "classlib/WideText.h"
 #include "sheet/LocalTime.h"
 #include "sheet/RegionalData.h"
+#include "sheet/SystemZones.h"
 #include "sheet/ZoneRules.h"
 #include "vCal/vCal.h"
 
@@ -162,6 +164,11 @@ std::optional<RegistryZone> OpenZone(std::string_view name) {
 // Whether `name` can be a zone name: a Windows ID (letters, digits, blanks,
 // "._+-()") or an IANA name (letters, digits, "/_+-."). Other TZIDs need not
 // load the database.
+
+}  // namespace
+
+namespace system_zones {
+
 bool MayBeZoneName(std::string_view name) {
   if (name.empty()) return false;
   for (const char c : name) {
@@ -173,41 +180,26 @@ bool MayBeZoneName(std::string_view name) {
 
 // The UTC time of `local` in the zone `name` or, for a prefixed IANA name
 // such as "/example.org/Tzfile/America/Chicago", in the longest tail of it
-// that the database knows.
-std::optional<std::int64_t> ZoneToUtc(std::string_view name, std::int64_t local,
-                                      LocalToUtc (*database)()) {
-  if (!MayBeZoneName(name)) return std::nullopt;
-  const LocalToUtc to_utc = database();
-  if (!to_utc) return std::nullopt;
-  const std::int64_t seconds = local / 1000 - (local % 1000 < 0);
-  for (std::size_t start = name.front() == '/' ? 1 : 0; start < name.size();) {
-    long long utc = 0;
-    if (to_utc(std::string(name.substr(start)).c_str(), seconds, &utc)) {
-      return local - (seconds - utc) * 1000;
-    }
-    const std::size_t slash = name.find('/', start);
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+
+// The registry knows Windows IDs and, through CLDR's mapping, IANA names.
+std::string_view OtherName(std::string_view) { return {}; }
+
+void InBatch(const std::function<void()>& work) { work(); }
+
+void ToReaderClock(std::span<classlib::TDateTime> values,
+                   std::span<const std::optional<std::int64_t>> utc) {
+  const RegistryZone reader = RegistryZone::Local();
+  for (std::size_t i = 0; i < values.size() && i < utc.size(); ++i) {
+    if (!utc[i]) continue;
+    const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
+    values[i] = FromWallMilliseconds(*utc[i] + reader.OffsetAt((*utc[i] - ms) / 1000) * 1000LL);
   }
-  return std::nullopt;
 }
 
-std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
-                                  std::span<const vcal::TvTimeZone* const> file_zones,
-                                  LocalToUtc (*database)()) {
-  if (zone == "UTC") return local;
-  if (auto utc = ZoneToUtc(zone, local, database)) return utc;
-  // The first of the file's zones that the TZID names, compared as TZIDs are.
-  for (const vcal::TvTimeZone* file_zone : file_zones) {
-    if (file_zone && vcal::SameTZID(file_zone->ID(), zone)) return FileZoneToUtc(*file_zone, local);
-  }
-  return std::nullopt;
-}
-
-}  // namespace
+}  // namespace system_zones
 
 int SystemLocalToUtc(const char* name, long long local, long long* utc) {
-  if (!MayBeZoneName(name)) return 0;
+  if (!system_zones::MayBeZoneName(name)) return 0;
   const std::optional<RegistryZone> zone = OpenZone(name);
   if (!zone) return 0;
   // As on other systems: between the offsets a day before and a day after
@@ -220,47 +212,6 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
       zone->OffsetAt(local - after) == after)
     *utc = local - after;
   return 1;
-}
-
-void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
-                  std::span<const vcal::TvTimeZone* const> file_zones,
-                  std::span<const std::int64_t> after, LocalToUtc (*database)()) {
-  std::vector<std::optional<std::int64_t>> utc(values.size());
-  for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
-    if (zones[i].empty()) continue;
-    if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
-      utc[i] = ToUtc(zones[i], *local, file_zones, database);
-  }
-  // Exact time after a value: on the time line where the zone is known, on
-  // the clock where it is not.
-  for (std::size_t i = 0; i < values.size() && i < after.size(); ++i) {
-    if (after[i] == 0) continue;
-    if (utc[i]) {
-      *utc[i] += after[i];
-    } else if (const std::optional<std::int64_t> local = WallMilliseconds(values[i])) {
-      values[i] = FromWallMilliseconds(*local + after[i]);
-    }
-  }
-  if (std::none_of(utc.begin(), utc.end(), [](const auto& t) { return t.has_value(); })) return;
-  const RegistryZone reader = RegistryZone::Local();
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (!utc[i]) continue;
-    const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
-    values[i] = FromWallMilliseconds(*utc[i] + reader.OffsetAt((*utc[i] - ms) / 1000) * 1000LL);
-  }
-}
-
-void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
-                  const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
-  const vcal::TvTimeZone* const file_zones[] = {&file_zone};
-  ToLocalTimes(values, zones, file_zones, {}, database);
-}
-
-classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone,
-                                const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
-  const std::string_view zones[] = {zone};
-  ToLocalTimes(std::span(&value, 1), zones, file_zone, database);
-  return value;
 }
 
 }  // namespace evlora

@@ -1,0 +1,151 @@
+#include "sheet/LocalTime.h"
+#include "sheet/SystemZones.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sheet/RegionalData.h"
+#include "sheet/ZoneRules.h"
+#include "vCal/vCal.h"
+
+namespace evlora {
+namespace {
+
+// The zone's compiled file, when `name` names one: a regular file that
+// starts like a TZif file. Without this the C library would read an unknown
+// name as UTC.
+bool IsZoneFile(std::string_view name) {
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  const char* dir = std::getenv("TZDIR");
+  const std::string path =
+      std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + std::string(name);
+  // Start and end usually name the same zone: its file is looked at once.
+  thread_local std::string last_found;
+  if (path == last_found) return true;
+  char magic[4] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return false;
+  const bool tzif = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "TZif", 4) == 0;
+  std::fclose(file);
+  if (tzif) last_found = path;
+  return tzif;
+}
+
+// Selects zones for the C library's local time, and puts TZ back as it was
+// when it ends. Selecting the zone already selected costs nothing, so while
+// one is open for a batch of times (see ToLocalTimes), every time in the same
+// zone reads the zone's file once, and the local zone is read again once.
+class ZoneSwitch {
+ public:
+  explicit ZoneSwitch(bool batch) : batch_(batch) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    if (batch_) open_batch_ = this;
+  }
+  ~ZoneSwitch() {
+    if (batch_) open_batch_ = nullptr;
+    if (selected_.empty()) return;
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  ZoneSwitch(const ZoneSwitch&) = delete;
+  ZoneSwitch& operator=(const ZoneSwitch&) = delete;
+
+  void Select(std::string_view name) {
+    if (name == selected_) return;
+    std::string value = ":";  // a leading colon: a zone file, never a rule text
+    value.append(name);
+    ::setenv("TZ", value.c_str(), 1);
+    ::tzset();
+    selected_ = name;
+  }
+  // The switch of the batch being converted, if any.
+  static ZoneSwitch* OpenBatch() noexcept { return open_batch_; }
+
+ private:
+  static thread_local ZoneSwitch* open_batch_;
+  const bool batch_;
+  std::optional<std::string> old_;
+  std::string selected_;
+};
+
+thread_local ZoneSwitch* ZoneSwitch::open_batch_ = nullptr;
+
+// The UTC offset in seconds of the selected zone at the instant t.
+long long OffsetAt(long long t) {
+  const auto seconds = static_cast<std::time_t>(t);
+  std::tm tm{};
+  return ::localtime_r(&seconds, &tm) ? tm.tm_gmtoff : 0;
+}
+
+}  // namespace
+
+namespace system_zones {
+
+// Whether `name` can be an IANA zone name (letters, digits and "/_+-.", no
+// blank): other TZIDs need not load the database.
+bool MayBeZoneName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum && std::string_view("/_+-.").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string_view OtherName(std::string_view zone) { return WindowsZoneToIana(zone); }
+
+void InBatch(const std::function<void()>& work) {
+  const ZoneSwitch batch(true);
+  work();
+}
+
+void ToReaderClock(std::span<classlib::TDateTime> values,
+                   std::span<const std::optional<std::int64_t>> utc) {
+  ::tzset();  // TZ as it stands now
+  for (std::size_t i = 0; i < values.size() && i < utc.size(); ++i) {
+    if (!utc[i]) continue;
+    const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
+    const std::time_t seconds = static_cast<std::time_t>((*utc[i] - ms) / 1000);
+    std::tm tm{};
+    if (::localtime_r(&seconds, &tm))
+      values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
+  }
+}
+
+}  // namespace system_zones
+
+int SystemLocalToUtc(const char* name, long long local, long long* utc) {
+  if (!system_zones::MayBeZoneName(name) || !IsZoneFile(name)) return 0;
+  std::optional<ZoneSwitch> own;
+  ZoneSwitch& zones = ZoneSwitch::OpenBatch() ? *ZoneSwitch::OpenBatch() : own.emplace(false);
+  zones.Select(name);
+  // The offsets a day before and a day after: between them lies at most one
+  // change. The time read with the earlier offset is the answer when that
+  // offset is in force then (also when the time occurs twice) or when the
+  // time was skipped; otherwise the later offset is.
+  const long long before = OffsetAt(local - 86400);
+  const long long after = OffsetAt(local + 86400);
+  *utc = local - before;
+  if (before != after && OffsetAt(local - before) != before && OffsetAt(local - after) == after)
+    *utc = local - after;
+  return 1;
+}
+
+}  // namespace evlora
