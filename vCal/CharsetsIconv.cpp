@@ -57,7 +57,13 @@ NamedCharset* OpenCharset(const std::string& upper_name) {
   // glibc's converter of UHC (also named CP949, MSCP949, OSF100203B5) reads
   // past its input on some byte pairs (A2 E8) and crashes: a charset it
   // cannot read safely counts as unknown.
-  const std::string_view base = std::string_view(upper_name).substr(0, upper_name.find('/'));
+  // The name is compared as iconv reads it: up to the first "/", without the
+  // characters it leaves out (all but letters, digits and "_-.,:").
+  std::string base;
+  for (const char c : std::string_view(upper_name).substr(0, upper_name.find('/'))) {
+    const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (alnum || std::string_view("_-.,:").find(c) != std::string_view::npos) base += c;
+  }
   for (const std::string_view unsafe : {"UHC", "CP949", "MSCP949", "OSF100203B5"})
     if (base == unsafe) return nullptr;
   const iconv_t cd = ::iconv_open("UTF-8", upper_name.c_str());

@@ -262,7 +262,8 @@ TEST(TZID, ComparedUnquotedAndUnescaped) {
 // A charset the system cannot read safely counts as unknown: glibc's UHC
 // (CP949) converter crashes on A2 E8.
 TEST(Charsets, UnsafeConvertersAreUnknown) {
-  for (const char* name : {"CP949", "uhc", "MSCP949", "cp949//TRANSLIT"}) {
+  for (const char* name :
+       {"CP949", "uhc", "MSCP949", "cp949//TRANSLIT", "CP\xD3\xD3949", "C P949"}) {
     SCOPED_TRACE(name);
     Charsets charsets;
     std::string out;
