@@ -1,6 +1,7 @@
 #include "classlib/Utf8.h"
 
 #include <cstring>
+#include <utility>
 
 namespace classlib {
 namespace {
@@ -184,6 +185,13 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept {
     cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   i += len;
   return cp;
+}
+
+void ReplaceInvalidUtf8(std::string& text, std::size_t from) {
+  if (IsValidUtf8(std::string_view(text).substr(from))) return;
+  std::string valid(text, 0, from);
+  for (std::size_t i = from; i < text.size();) AppendUtf8(NextCodePoint(text, i), valid);
+  text = std::move(valid);
 }
 
 void AppendUtf8(char32_t c, std::string& out) {

@@ -49,4 +49,8 @@ void AppendUtf8(char32_t code_point, std::string& out);
 // invalid or cut sequence gives U+FFFD and advances by one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) noexcept;
 
+// Makes text[from..] valid UTF-8: every byte NextCodePoint cannot read becomes
+// U+FFFD. Valid text is left as it is without a copy.
+void ReplaceInvalidUtf8(std::string& text, std::size_t from = 0);
+
 }  // namespace classlib

@@ -99,7 +99,11 @@ bool Charsets::ToUtf8(std::string_view bytes, std::string_view charset, std::str
     name_ = std::move(name);
   }
   if (!named_) return false;
+  // Some converters write UTF-8 forms of values above U+10FFFF (glibc's UCS-4
+  // reads any 31-bit value): the text the reader keeps is valid UTF-8.
+  const std::size_t from = out.size();
   ConvertCharset(named_, bytes, out);
+  classlib::ReplaceInvalidUtf8(out, from);
   return true;
 }
 

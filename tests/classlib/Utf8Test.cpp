@@ -103,3 +103,20 @@ TEST(Utf8, LastUnitAndCodePoints) {
   EXPECT_EQ(NextCodePoint(s, i), U'\uFFFD');
   EXPECT_EQ(i, s.size());
 }
+
+TEST(Utf8, ReplaceInvalidFromAPosition) {
+  struct Case {
+    std::string text;
+    std::size_t from;
+    std::string want;
+  } cases[] = {
+      {"a\xC3\xA6", 0, "a\xC3\xA6"},
+      {"\xF5\xB3\xB0\xBC", 0, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xFFok\xC3", 2, "\xFFok\xEF\xBF\xBD"},  // bytes before `from` are not looked at
+      {"\xED\xA0\x80x", 0, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},  // a surrogate
+  };
+  for (Case& c : cases) {
+    ReplaceInvalidUtf8(c.text, c.from);
+    EXPECT_EQ(c.text, c.want);
+  }
+}

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "classlib/DateTime.h"
 #include "classlib/Exceptions.h"
+#include "classlib/Utf8.h"
 #include "vCal/CodecsInternal.h"
 
 using namespace vcal;
@@ -262,12 +263,30 @@ TEST(TZID, ComparedUnquotedAndUnescaped) {
 // A charset the system cannot read safely counts as unknown: glibc's UHC
 // (CP949) converter crashes on A2 E8.
 TEST(Charsets, UnsafeConvertersAreUnknown) {
-  for (const char* name :
-       {"CP949", "uhc", "MSCP949", "cp949//TRANSLIT", "CP\xD3\xD3949", "C P949"}) {
+  for (const char* name : {"CP949", "uhc", "MSCP949", "cp949//TRANSLIT",
+                           "CP\xD3\xD3"
+                           "949",
+                           "C P949"}) {
     SCOPED_TRACE(name);
     Charsets charsets;
     std::string out;
     EXPECT_FALSE(charsets.ToUtf8("\xA2\xE8", name, out));
     EXPECT_EQ(out, "");
   }
+}
+
+// The text a converter gives is valid UTF-8 even where the converter itself
+// writes forms above U+10FFFF (glibc's UCS-4 reads any 31-bit value).
+TEST(Charsets, ConvertedTextIsValidUtf8) {
+  Charsets charsets;
+  std::string out = "x";
+  const bool converted =
+      charsets.ToUtf8(std::string_view("\0\0\0A\0\x17\x3C\x3C", 8), "UCS-4", out);
+  EXPECT_TRUE(classlib::IsValidUtf8(out));
+#ifndef _WIN32  // Windows has no UCS-4 code page: the charset is unknown there
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(out, "xA\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+#else
+  EXPECT_FALSE(converted);
+#endif
 }
