@@ -99,57 +99,63 @@ bool DirectoryExists(const std::string& path) noexcept {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void SaveFileAtomic(const std::string& path, std::string_view data) {
-  if (path.empty()) Fail(path, ENOENT);
-  const std::wstring wide = Widen(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail(path, EISDIR);
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(path, EACCES);
+namespace {
 
-  // A device (CON, NUL, a named pipe) is written in place, never replaced.
-  if (!exists || (attributes & FILE_ATTRIBUTE_DEVICE) == 0) {
-    HANDLE probe = exists ? ::CreateFileW(wide.c_str(), 0,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr)
-                          : INVALID_HANDLE_VALUE;
-    const bool disk_file =
-        !exists || probe == INVALID_HANDLE_VALUE || ::GetFileType(probe) == FILE_TYPE_DISK;
-    if (probe != INVALID_HANDLE_VALUE) ::CloseHandle(probe);
-    if (disk_file) {
-      // The temporary file goes beside the target, so that the replacement
-      // is a rename within one volume.
-      const std::size_t name_at = NameStart(wide);
-      const std::wstring dir = wide.substr(0, name_at);
-      std::wstring tmp;
-      HANDLE file = INVALID_HANDLE_VALUE;
-      for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        wchar_t suffix[32];
-        ::swprintf(suffix, 32, L".%08lx%02x.tmp",
-                   static_cast<unsigned long>(::GetCurrentProcessId()) ^ ::GetTickCount(), attempt);
-        tmp = dir + L"." + wide.substr(name_at) + suffix;
-        file = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
-      }
-      if (file == INVALID_HANDLE_VALUE) FailWith(path, ::GetLastError());
-      bool ok = WriteAll(file, data);
-      DWORD err = ::GetLastError();
-      if (!::CloseHandle(file) && ok) {
-        ok = false;
-        err = ::GetLastError();
-      }
-      if (ok && !::MoveFileExW(tmp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        ok = false;
-        err = ::GetLastError();
-      }
-      if (!ok) {
-        ::DeleteFileW(tmp.c_str());
-        FailWith(path, err);
-      }
-      return;
-    }
+// False for an existing device (CON, NUL, a named pipe): it is written in
+// place, never replaced.
+bool IsDiskFile(const std::wstring& wide, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return false;
+  HANDLE probe =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return true;
+  const bool disk = ::GetFileType(probe) == FILE_TYPE_DISK;
+  ::CloseHandle(probe);
+  return disk;
+}
+
+// A new temporary file beside the target, so that the replacement is a
+// rename within one volume; its name goes to `tmp`.
+HANDLE CreateTemporaryBeside(const std::wstring& wide, std::wstring& tmp) {
+  const std::size_t name_at = NameStart(wide);
+  const std::wstring dir = wide.substr(0, name_at);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    wchar_t suffix[32];
+    ::swprintf(suffix, 32, L".%08lx%02x.tmp",
+               static_cast<unsigned long>(::GetCurrentProcessId()) ^ ::GetTickCount(), attempt);
+    tmp = dir + L"." + wide.substr(name_at) + suffix;
+    file = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
+  return file;
+}
+
+// Writes the data to a temporary file and renames it over the target.
+void WriteBesideAndRename(const std::string& path, const std::wstring& wide,
+                          std::string_view data) {
+  std::wstring tmp;
+  HANDLE file = CreateTemporaryBeside(wide, tmp);
+  if (file == INVALID_HANDLE_VALUE) FailWith(path, ::GetLastError());
+  bool ok = WriteAll(file, data);
+  DWORD err = ::GetLastError();
+  if (!::CloseHandle(file) && ok) {
+    ok = false;
+    err = ::GetLastError();
+  }
+  if (ok && !::MoveFileExW(tmp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    ok = false;
+    err = ::GetLastError();
+  }
+  if (!ok) {
+    ::DeleteFileW(tmp.c_str());
+    FailWith(path, err);
+  }
+}
+
+void WriteDevice(const std::string& path, const std::wstring& wide, std::string_view data) {
   HANDLE device = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
   if (device == INVALID_HANDLE_VALUE) FailWith(path, ::GetLastError());
@@ -157,6 +163,22 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
   const DWORD err = ::GetLastError();
   ::CloseHandle(device);
   if (!ok) FailWith(path, err);
+}
+
+}  // namespace
+
+void SaveFileAtomic(const std::string& path, std::string_view data) {
+  if (path.empty()) Fail(path, ENOENT);
+  const std::wstring wide = Widen(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(path, EISDIR);
+    if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, EACCES);
+  }
+  if (IsDiskFile(wide, attributes))
+    WriteBesideAndRename(path, wide, data);
+  else
+    WriteDevice(path, wide, data);
 }
 
 }  // namespace classlib

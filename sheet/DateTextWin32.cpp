@@ -7,6 +7,43 @@
 namespace evlora {
 namespace {
 
+// Appends a run of `count` letters `c` of a Windows picture in the letters of
+// TDateFormats.
+void TranslateRun(char c, std::size_t count, std::string& out, bool& month_names_used,
+                  bool& one_letter_period) {
+  switch (c) {
+    case 'y':
+      out += count == 2 || count == 1 ? "yy" : "yyyy";
+      break;
+    case 'M':
+      if (count >= 3) month_names_used = true;
+      out += count >= 3 ? "MMM" : std::string(count, 'M');
+      break;
+    case 'd':
+    case 'h':
+    case 'H':
+    case 'm':
+    case 's':
+      out.append(std::min<std::size_t>(count, 2), c);
+      break;
+    case 't':
+      one_letter_period = count == 1;
+      out += 'a';
+      break;
+    case 'g':
+      break;  // the era
+    default:
+      // Any other letter is text to Windows: quoted, so that it stays text.
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        out += '\'';
+        out.append(count, c);
+        out += '\'';
+      } else {
+        out.append(count, c);
+      }
+  }
+}
+
 // A Windows picture in the letters of TDateFormats; month_names_used is set
 // when it writes month names.
 std::string Translate(std::string_view picture, bool& month_names_used, bool& one_letter_period) {
@@ -22,38 +59,7 @@ std::string Translate(std::string_view picture, bool& month_names_used, bool& on
     }
     std::size_t j = i;
     while (j < picture.size() && picture[j] == c) ++j;
-    const std::size_t count = j - i;
-    switch (c) {
-      case 'y':
-        out += count == 2 || count == 1 ? "yy" : "yyyy";
-        break;
-      case 'M':
-        if (count >= 3) month_names_used = true;
-        out += count >= 3 ? "MMM" : std::string(count, 'M');
-        break;
-      case 'd':
-      case 'h':
-      case 'H':
-      case 'm':
-      case 's':
-        out.append(std::min<std::size_t>(count, 2), c);
-        break;
-      case 't':
-        one_letter_period = count == 1;
-        out += 'a';
-        break;
-      case 'g':
-        break;  // the era
-      default:
-        // Any other letter is text to Windows: quoted, so that it stays text.
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-          out += '\'';
-          out.append(count, c);
-          out += '\'';
-        } else {
-          out.append(count, c);
-        }
-    }
+    TranslateRun(c, j - i, out, month_names_used, one_letter_period);
     i = j;
   }
   return out;

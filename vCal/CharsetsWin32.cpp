@@ -148,75 +148,93 @@ NamedCharset* OpenCharset(const std::string& upper_name) {
 
 void CloseCharset(NamedCharset* charset) noexcept { delete charset; }
 
-void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& out) {
-  const UINT cp = charset->code_page;
-  if (!charset->single_byte && !charset->jis_roman) {
-    // The whole text in one call when it is valid; else character by
-    // character below.
-    const int size = static_cast<int>(bytes.size());
-    const int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    if (n > 0) {
-      std::wstring wide(static_cast<std::size_t>(n), L'\0');
-      ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), n);
-      // Bytes the code page reads alone where iconv reads none (80, A0, FD
-      // to FF) are left to the reading below.
-      const bool lone_bytes =
-          wide.find_first_of(
-              L"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
-              L"\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
-              L"\xA0\xF8F0\xF8F1\xF8F2\xF8F3") != std::wstring::npos;
-      if (!lone_bytes) {
-        AppendWide(wide.data(), n, out);
-        return;
-      }
-    }
+namespace {
+
+// The whole text in one call, when it is valid and holds no byte that the
+// code page reads alone where iconv reads none (80, A0, FD to FF). False,
+// with nothing appended, otherwise.
+bool ConvertWhole(const NamedCharset& charset, std::string_view bytes, std::string& out) {
+  if (charset.single_byte || charset.jis_roman) return false;
+  const UINT cp = charset.code_page;
+  const int size = static_cast<int>(bytes.size());
+  const int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), n);
+  const bool lone_bytes = wide.find_first_of(
+                              L"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                              L"\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
+                              L"\xA0\xF8F0\xF8F1\xF8F2\xF8F3") != std::wstring::npos;
+  if (lone_bytes) return false;
+  AppendWide(wide.data(), n, out);
+  return true;
+}
+
+// Appends the Shift_JIS character of `length` bytes at `at` (decoded by the
+// code page as chars), read as iconv reads Shift_JIS; returns the bytes it
+// stands for.
+int AppendJisRoman(std::string_view at, int length, wchar_t* chars, int count, std::string& out) {
+  const auto b = static_cast<unsigned char>(at[0]);
+  if (length == 2 && Cp932Only(b)) {
+    out.append(kReplacement);  // then the trail byte is read on its own
+    return 1;
   }
+  if (count == 1 && chars[0] >= 0xE000 && chars[0] <= 0xF8FF) {
+    out.append(kReplacement);  // the user-defined rows: the trail is read on its own
+    return 1;
+  }
+  const unsigned lead = length == 2 ? b : 0;
+  const unsigned trail = static_cast<unsigned char>(at[static_cast<std::size_t>(length) - 1]);
+  chars[0] = ShiftJisCharacter(lead, trail, chars[0]);
+  AppendWide(chars, count, out);
+  return length;
+}
+
+// Appends the character that starts the text, which is not plain ASCII (or
+// any byte in Shift_JIS), as iconv reads it; returns the bytes it stands for.
+int AppendCharacter(const NamedCharset& charset, std::string_view at, std::string& out) {
+  const UINT cp = charset.code_page;
+  const auto b = static_cast<unsigned char>(at[0]);
+  int length = 1;
+  if (!charset.single_byte && ::IsDBCSLeadByteEx(cp, b)) length = 2;
+  wchar_t chars[4];
+  int count = 0;
+  const bool whole = static_cast<std::size_t>(length) <= at.size();
+  if (!whole || !Decode(cp, at.data(), length, chars, count)) {
+    // A byte the code page leaves undefined may be one iconv defines.
+    if (charset.single_byte)
+      classlib::AppendUtf8(AsIconvReads(charset, b, 0xFFFD), out);
+    else
+      out.append(kReplacement);
+    return 1;
+  }
+  if (charset.single_byte && count == 1) {
+    classlib::AppendUtf8(AsIconvReads(charset, b, chars[0]), out);
+  } else if (length == 1 && b >= 0x80 && count == 1 &&
+             (chars[0] <= 0xA0 || (chars[0] >= 0xE000 && chars[0] <= 0xF8FF))) {
+    // A byte that starts no character in iconv's table (80, A0, FD to FF).
+    out.append(kReplacement);
+  } else if (charset.jis_roman) {
+    return AppendJisRoman(at, length, chars, count, out);
+  } else {
+    AppendWide(chars, count, out);
+  }
+  return length;
+}
+
+}  // namespace
+
+void ConvertCharset(NamedCharset* charset, std::string_view bytes, std::string& out) {
+  if (ConvertWhole(*charset, bytes, out)) return;
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80 && !charset->jis_roman) {
       out += static_cast<char>(b);
       ++i;
-      continue;
-    }
-    int length = 1;
-    if (!charset->single_byte && ::IsDBCSLeadByteEx(cp, b)) length = 2;
-    wchar_t chars[4];
-    int count = 0;
-    const bool whole = i + static_cast<std::size_t>(length) <= bytes.size();
-    if (!whole || !Decode(cp, bytes.data() + i, length, chars, count)) {
-      // A byte the code page leaves undefined may be one iconv defines.
-      if (charset->single_byte) {
-        classlib::AppendUtf8(AsIconvReads(*charset, b, 0xFFFD), out);
-      } else {
-        out.append(kReplacement);
-      }
-      ++i;
-      continue;
-    }
-    if (charset->single_byte && count == 1) {
-      classlib::AppendUtf8(AsIconvReads(*charset, b, chars[0]), out);
-    } else if (length == 1 && b >= 0x80 && count == 1 &&
-               (chars[0] <= 0xA0 || (chars[0] >= 0xE000 && chars[0] <= 0xF8FF))) {
-      // A byte that starts no character in iconv's table (80, A0, FD to FF).
-      out.append(kReplacement);
-    } else if (charset->jis_roman && length == 2 && Cp932Only(b)) {
-      out.append(kReplacement);  // then the trail byte is read on its own
-      length = 1;
-    } else if (charset->jis_roman) {
-      const unsigned lead = length == 2 ? b : 0;
-      const unsigned trail = static_cast<unsigned char>(bytes[i + length - 1]);
-      if (count == 1 && chars[0] >= 0xE000 && chars[0] <= 0xF8FF) {
-        out.append(kReplacement);  // the user-defined rows: the trail is read on its own
-        length = 1;
-      } else {
-        chars[0] = ShiftJisCharacter(lead, trail, chars[0]);
-        AppendWide(chars, count, out);
-      }
     } else {
-      AppendWide(chars, count, out);
+      i += static_cast<std::size_t>(AppendCharacter(*charset, bytes.substr(i), out));
     }
-    i += static_cast<std::size_t>(length);
   }
 }
 
