@@ -209,6 +209,29 @@ else
 fi
 finish "$what"
 
+# Ctrl+S reads the text through the control's selection, and leaves the
+# selection and the scrolled view as they were: the window looks the same.
+what="Ctrl+S leaves the selection and the view"
+start -From:long.ics -To:long.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/long.rtf" "Tittel"; then
+  sleep 0.5
+  focus "$id"
+  xdotool key ctrl+End shift+Up shift+Up
+  sleep 0.5
+  echo stale >"$work/long.rtf"
+  import -window root "$out/long-selected.png"
+  xdotool key ctrl+s
+  wait_text "$work/long.rtf" "Tittel" || fail "$what: nothing saved"
+  sleep 0.5
+  import -window root "$work/after-save.png"
+  cmp -s "$out/long-selected.png" "$work/after-save.png" ||
+    fail "$what: the window changed (long-selected.png, then $out/long-after-save.png)"
+  cp "$work/after-save.png" "$out/long-after-save.png"
+else
+  fail "$what: no window, or no sheet written"
+fi
+finish "$what"
+
 # Without -To:, Ctrl+S opens the save dialog in the current folder; a name
 # typed there and Enter save the sheet under it.
 what="the save dialog saves under a typed name"
