@@ -3,7 +3,11 @@
 # (Xvfb) with a window manager (twm), each closed as a user closes it: the
 # sheet's and the usage text's window with Alt+F4, a message box with Enter.
 # The exit codes are the Linux build's for the same run; a screenshot of each
-# window goes to OUT_DIR.
+# window goes to OUT_DIR. Then the window as a user works with it: text typed
+# into the sheet and saved with Ctrl+S, the save dialog, and a calendar
+# dragged from another X client and dropped on the window (the XDND protocol,
+# which Wine turns into WM_DROPFILES; tests/windows/xdnd-drop.cpp, built here
+# with the host's compiler).
 # Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR
 set -euo pipefail
 linux="$1" exe="$2" src="$3" out="$4"
@@ -62,11 +66,15 @@ wait_window() {
   return 1
 }
 
-# Gives window $1 the keyboard as a user does, with a click inside it, then
-# presses key $2.
-press() {
+# Gives window $1 the keyboard as a user does, with a click inside it.
+focus() {
   xdotool mousemove --window "$1" 40 60 click 1
   sleep 0.3
+}
+
+# Gives window $1 the keyboard, then presses key $2.
+press() {
+  focus "$1"
   xdotool key "$2"
 }
 
@@ -116,6 +124,185 @@ STEPS=("evlora:Return:message.png")
 run_case "a missing input" "-From:n$(printf '\xc3\xb6')ne.ics"
 STEPS=("evlora:Return:error-report.png" "Quorvik Evlora:alt+F4:after-error.png")
 run_case "an error report, then the window" broken.ics
+
+# The window as a user works with it. Each case starts evlora.exe in the
+# work folder and ends by closing its window with Alt+F4; the process must
+# then end with exit code 0 and tell no error on standard error.
+c++ -std=c++20 -O1 -o "$work/xdnd-drop" "$src/tests/windows/xdnd-drop.cpp" \
+  $(pkg-config --cflags --libs xcb) || echo "xdnd-drop could not be built" >&2
+pid=""
+start() {
+  case_failed=0
+  : >"$work/stderr"
+  (cd "$work" && exec wine "$exe" "$@" >/dev/null 2>"$work/stderr") &
+  pid=$!
+}
+finish() {
+  local what="$1" code=0 id
+  if id="$(wait_window "Quorvik Evlora")"; then
+    press "$id" alt+F4
+  else
+    fail "$what: no window to close"
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" || code=$?
+  [ "$code" = 0 ] || fail "$what: exit code $code, expected 0"
+  if grep '^evlora:' "$work/stderr" >&2; then fail "$what: an error on standard error"; fi
+  count=$((count + 1))
+  failed=$((failed + case_failed))
+}
+# Waits until file $1 holds the text $2.
+wait_text() {
+  for _ in $(seq 100); do
+    grep -qF -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until $2 windows are named exactly $1.
+wait_windows() {
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ctrl+S saves the sheet as shown to the -To: path: text typed at its start
+# (which takes the bold of the title that follows it), every other run with
+# its size and bold as the run wrote them.
+what="Ctrl+S saves the edited sheet"
+start -From:meeting.ics -To:edited.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/edited.rtf" "Tittel"; then
+  sleep 0.5
+  cp "$work/edited.rtf" "$work/sheet.rtf"
+  focus "$id"
+  xdotool key ctrl+Home
+  xdotool type --delay 30 "Typed "
+  xdotool key ctrl+s
+  wait_text "$work/edited.rtf" "Typed" || fail "$what: nothing saved"
+  import -window root "$out/edited.png"
+  grep -qF '\b Typed Tittel: \b0 Prosjektm\u248' "$work/edited.rtf" ||
+    fail "$what: no bold title run with the typed text"
+  sed 's/\\b Tittel: /\\b Typed Tittel: /' "$work/sheet.rtf" | cmp -s - "$work/edited.rtf" ||
+    fail "$what: the saved sheet differs from the shown one beyond the typed text"
+else
+  fail "$what: no window, or no sheet written"
+fi
+finish "$what"
+
+# Saved unedited, the sheet of every event is the one the run wrote, page
+# breaks between the events included.
+what="Ctrl+S keeps the page breaks"
+cp "$src/tests/data/realworld/holiday-feed.ics" "$work/holidays.ics"
+start -From:holidays.ics -Event:All -To:all.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/all.rtf" "Tittel"; then
+  sleep 0.5
+  cp "$work/all.rtf" "$work/all-run.rtf"
+  echo stale >"$work/all.rtf"
+  press "$id" ctrl+s
+  wait_text "$work/all.rtf" "Tittel" || fail "$what: nothing saved"
+  grep -q '\\page' "$work/all.rtf" || fail "$what: no page break saved"
+  cmp -s "$work/all-run.rtf" "$work/all.rtf" || fail "$what: the saved sheet differs"
+else
+  fail "$what: no window, or no sheet written"
+fi
+finish "$what"
+
+# Ctrl+S reads the text through the control's selection, and leaves the
+# selection and the scrolled view as they were: the window looks the same.
+what="Ctrl+S leaves the selection and the view"
+start -From:long.ics -To:long.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/long.rtf" "Tittel"; then
+  sleep 0.5
+  focus "$id"
+  xdotool key ctrl+End shift+Up shift+Up
+  sleep 0.5
+  echo stale >"$work/long.rtf"
+  import -window root "$out/long-selected.png"
+  xdotool key ctrl+s
+  wait_text "$work/long.rtf" "Tittel" || fail "$what: nothing saved"
+  sleep 0.5
+  import -window root "$work/after-save.png"
+  cmp -s "$out/long-selected.png" "$work/after-save.png" ||
+    fail "$what: the window changed (long-selected.png, then $out/long-after-save.png)"
+  cp "$work/after-save.png" "$out/long-after-save.png"
+else
+  fail "$what: no window, or no sheet written"
+fi
+finish "$what"
+
+# Without -To:, Ctrl+S opens the save dialog in the current folder; a name
+# typed there and Enter save the sheet under it.
+what="the save dialog saves under a typed name"
+start meeting.ics
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  press "$id" ctrl+s
+  if wait_window evlora >/dev/null; then
+    sleep 0.5
+    import -window root "$out/save-dialog.png"
+    xdotool type --delay 30 "chosen name.rtf"
+    xdotool key Return
+    wait_text "$work/chosen name.rtf" "Tittel" || fail "$what: no file saved"
+    cmp -s "$work/sheet.rtf" "$work/chosen name.rtf" || fail "$what: not the sheet"
+  else
+    fail "$what: no save dialog"
+  fi
+fi
+finish "$what"
+
+# The dialog proposes the sheet's name; Enter on a file that exists asks
+# before replacing it, and Yes replaces it.
+what="the save dialog asks before replacing a file"
+echo old >"$work/meeting.rtf"
+start meeting.ics
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  press "$id" ctrl+s
+  if wait_window evlora >/dev/null; then
+    sleep 0.5
+    xdotool key Return
+    if wait_windows evlora 2; then
+      sleep 0.5
+      import -window root "$out/replace-question.png"
+      grep -q '^old$' "$work/meeting.rtf" || fail "$what: replaced before the answer"
+      xdotool key Return
+      wait_text "$work/meeting.rtf" "Tittel" || fail "$what: not replaced"
+    else
+      fail "$what: no question"
+    fi
+  else
+    fail "$what: no save dialog"
+  fi
+fi
+finish "$what"
+
+# A calendar dropped on the usage text's window is converted and shown;
+# Ctrl+S then asks where to save its sheet.
+what="a dropped calendar is shown and saved"
+sed 's/^SUMMARY:.*/SUMMARY:Dropped event\r/' "$src/examples/meeting.ics" >"$work/dropped.ics"
+start
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  if "$work/xdnd-drop" "$id" "$work/dropped.ics"; then
+    sleep 1
+    import -window root "$out/dropped.png"
+    press "$id" ctrl+s
+    if wait_window evlora >/dev/null; then
+      sleep 0.5
+      xdotool type --delay 30 "dropped-sheet.rtf"
+      xdotool key Return
+      wait_text "$work/dropped-sheet.rtf" 'Tittel: \b0 Dropped event' ||
+        fail "$what: the dropped calendar's sheet was not saved"
+    else
+      fail "$what: no save dialog"
+    fi
+  else
+    fail "$what: the drop was not taken"
+  fi
+fi
+finish "$what"
 
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
