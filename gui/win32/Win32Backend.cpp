@@ -48,6 +48,7 @@ struct TWindowState {
   TForm* Form = nullptr;
   std::vector<TPlacement> Placements;
   HFONT Font = nullptr;
+  std::vector<HFONT> Fonts;  // the controls' own
 };
 
 void StreamIn(HWND edit, const std::string& rtf);
@@ -330,6 +331,45 @@ bool RegisterFormClass(HINSTANCE instance) {
   return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// Creates the rich-text control that shows `control`, inside the window's
+// client area of the given size, and records where it is placed.
+void AddEdit(TWindowState& state, HWND window, HINSTANCE instance, TRichEdit& control, int dpi,
+             int client_width, int client_height) {
+  // Each scroll bar the control has appears once the text overflows.
+  DWORD edit_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_NOHIDESEL | ES_SAVESEL;
+  if (control.ScrollBars & ssVertical) edit_style |= WS_VSCROLL | ES_AUTOVSCROLL;
+  if (control.ScrollBars & ssHorizontal) edit_style |= WS_HSCROLL;
+  if (control.ReadOnly) edit_style |= ES_READONLY;
+  if (!control.WordWrap) edit_style |= ES_AUTOHSCROLL;
+  // The control is kept inside the client area (the form's design lets
+  // it reach a few pixels below it), so that the whole of its scroll bar
+  // is seen.
+  const int left = Scale(control.Left, dpi), top = Scale(control.Top, dpi);
+  const int width = std::min(Scale(control.Width, dpi), client_width - left);
+  const int height = std::min(Scale(control.Height, dpi), client_height - top);
+  const TPlacement placement{nullptr,
+                             &control,
+                             control.Anchors,
+                             left,
+                             top,
+                             client_width - left - width,
+                             client_height - top - height,
+                             width,
+                             height};
+  HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", edit_style, placement.Left,
+                                placement.Top, placement.Width, placement.Height, window, nullptr,
+                                instance, nullptr);
+  if (!edit) return;
+  HFONT font = MakeFont(control.Font, dpi);
+  state.Fonts.push_back(font);
+  ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // Lines wrap at the control's right edge, or never.
+  ::SendMessageW(edit, EM_SETTARGETDEVICE, 0, control.WordWrap ? 0 : 1);
+  TPlacement placed = placement;
+  placed.Edit = edit;
+  state.Placements.push_back(placed);
+}
+
 class TWin32Backend final : public TBackend {
  public:
   void MessageBox(std::string_view caption, std::string_view text, bool error_icon) override {
@@ -360,44 +400,9 @@ class TWin32Backend final : public TBackend {
     TWindowState state;
     state.Font = MakeFont(form.Font, dpi);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font), FALSE);
-    std::vector<HFONT> fonts;
     state.Form = &form;
-    for (TRichEdit* control : form.Controls()) {
-      // Each scroll bar the control has appears once the text overflows.
-      DWORD edit_style =
-          WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_NOHIDESEL | ES_SAVESEL;
-      if (control->ScrollBars & ssVertical) edit_style |= WS_VSCROLL | ES_AUTOVSCROLL;
-      if (control->ScrollBars & ssHorizontal) edit_style |= WS_HSCROLL;
-      if (control->ReadOnly) edit_style |= ES_READONLY;
-      if (!control->WordWrap) edit_style |= ES_AUTOHSCROLL;
-      // The control is kept inside the client area (the form's design lets
-      // it reach a few pixels below it), so that the whole of its scroll bar
-      // is seen.
-      const int left = Scale(control->Left, dpi), top = Scale(control->Top, dpi);
-      const int width = std::min(Scale(control->Width, dpi), client_width - left);
-      const int height = std::min(Scale(control->Height, dpi), client_height - top);
-      const TPlacement placement{nullptr,
-                                 control,
-                                 control->Anchors,
-                                 left,
-                                 top,
-                                 client_width - left - width,
-                                 client_height - top - height,
-                                 width,
-                                 height};
-      HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", edit_style,
-                                    placement.Left, placement.Top, placement.Width,
-                                    placement.Height, window, nullptr, instance, nullptr);
-      if (!edit) continue;
-      HFONT font = MakeFont(control->Font, dpi);
-      fonts.push_back(font);
-      ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      // Lines wrap at the control's right edge, or never.
-      ::SendMessageW(edit, EM_SETTARGETDEVICE, 0, control->WordWrap ? 0 : 1);
-      TPlacement placed = placement;
-      placed.Edit = edit;
-      state.Placements.push_back(placed);
-    }
+    for (TRichEdit* control : form.Controls())
+      AddEdit(state, window, instance, *control, dpi, client_width, client_height);
     ShowDocuments(state);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     // Files dropped on the text are reported to the window (EN_DROPFILES).
@@ -427,7 +432,7 @@ class TWin32Backend final : public TBackend {
     window_ = nullptr;
     if (keys) ::DestroyAcceleratorTable(keys);
     for (const TPlacement& p : state.Placements) ::RemoveWindowSubclass(p.Edit, EditProc, 1);
-    for (HFONT font : fonts) ::DeleteObject(font);
+    for (HFONT font : state.Fonts) ::DeleteObject(font);
     ::DeleteObject(state.Font);
   }
 
