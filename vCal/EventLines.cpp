@@ -88,7 +88,7 @@ std::string_view EventLines::ZoneOf(std::string_view value) const noexcept {
 bool EventLines::EventBlock(const Block& block, std::string_view text, bool continuation) {
   if (block.Begins("VEVENT"sv)) {
     event_ = &events_.Add();
-    event_->vTimeZone().Assign(&zone_);  // the time zone as read so far
+    event_->SetvTimeZone(zone_);  // the time zone as read so far
     nested_.clear();
     return false;
   }

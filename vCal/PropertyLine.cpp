@@ -23,6 +23,12 @@ constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
                                     static_cast<unsigned char>(b));
 }
 
+// The keyword of each event property, by its key.
+constexpr std::array<std::string_view, 16> kKeywords = {
+    ""sv,        "DTSTART"sv,    "DTEND"sv,       "DURATION"sv, "STATUS"sv, "PRIORITY"sv,
+    "SUMMARY"sv, "TRANSP"sv,     "DESCRIPTION"sv, "URL"sv,      "UID"sv,    "LOCATION"sv,
+    "CLASS"sv,   "CATEGORIES"sv, "RESOURCES"sv,   "RRULE"sv};
+
 // Reads one parameter ("name=value", or a bare value) into p.
 void ReadParam(std::string_view param, Params& p) noexcept {
   param = classlib::Trim(param);
@@ -70,9 +76,9 @@ std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
 #endif
 
 // The parameters of a line: most lines have none, and where the name ends
-// tells where the value starts.
-Params ParamsOf(std::string_view line) noexcept {
-  const std::size_t name_end = FindSpecial(line, 0);
+// tells where the value starts. The name ends at or after from.
+Params ParamsOf(std::string_view line, std::size_t from = 0) noexcept {
+  const std::size_t name_end = FindSpecial(line, from);
   if (name_end == line.size()) return {};
   if (line[name_end] != ':') return ParseParams(line);
   Params p;
@@ -223,7 +229,9 @@ inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, Prop
 }
 
 bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
-  out.params = ParamsOf(raw);
+  // The name ends after the keyword the line starts with: no keyword holds
+  // a byte that ends a name.
+  out.params = ParamsOf(raw, kKeywords[static_cast<std::size_t>(out.key)].size());
   out.soft_break = false;
   const Params& p = out.params;
   const bool declared =

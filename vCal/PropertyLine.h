@@ -106,7 +106,7 @@ struct PropertyText {
   std::string_view value;   // ValueView(text)
   Params params;            // with the zone's name in UTF-8
   bool soft_break = false;  // an undeclared line that ends in "="
-  Key key = Key::None;      // the event property the line names (not set by LineDecoder)
+  Key key = Key::None;      // the event property the raw line names, set before Decode
 };
 
 // Turns the raw lines of a text into working text: the text's own encoding
@@ -117,7 +117,8 @@ class LineDecoder {
  public:
   explicit LineDecoder(bool cp1252) : cp1252_(cp1252) {}
 
-  // Decodes raw into out, which stays valid until the next call. valid tells
+  // Decodes raw, which starts with the keyword of out.key, into out, which
+  // stays valid until the next call. valid tells
   // that the text is known to be valid UTF-8 up to the end of raw. False,
   // with out left alone, when the text is read as UTF-8 and the line is not
   // valid UTF-8.
