@@ -230,8 +230,23 @@ inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, Prop
 
 bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
   // The name ends after the keyword the line starts with: no keyword holds
-  // a byte that ends a name.
-  out.params = ParamsOf(raw, kKeywords[static_cast<std::size_t>(out.key)].size());
+  // a byte that ends a name. The usual line is text to use as it stands: its
+  // name is the keyword alone, it is valid UTF-8, and it holds no escape.
+  const std::size_t keyword = kKeywords[static_cast<std::size_t>(out.key)].size();
+  if (keyword < raw.size() && raw[keyword] == ':' && valid && !cp1252_ && !HasEscape(raw)) {
+    out.text = raw;
+    out.params = Params{};
+    out.params.value = keyword + 1;
+    out.soft_break = raw.ends_with('=');
+    out.value = Trimmed(raw.substr(keyword + 1));
+    return true;
+  }
+  return DecodeAny(raw, valid, keyword, out);
+}
+
+bool LineDecoder::DecodeAny(std::string_view raw, bool valid, std::size_t keyword,
+                            PropertyText& out) {
+  out.params = ParamsOf(raw, keyword);
   out.soft_break = false;
   const Params& p = out.params;
   const bool declared =

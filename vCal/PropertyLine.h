@@ -127,6 +127,8 @@ class LineDecoder {
   [[nodiscard]] bool IsText(std::string_view raw, bool valid) const;
 
  private:
+  // Decode for any line; its name ends at or after keyword.
+  bool DecodeAny(std::string_view raw, bool valid, std::size_t keyword, PropertyText& out);
   // A value that declares its encoding or charset: decoded in full, then
   // read in its charset.
   bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
