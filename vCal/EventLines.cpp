@@ -134,7 +134,7 @@ void EventLines::Line(const PropertyText& line, const Block& block, bool continu
     Step(step, w, *event_, continuation);
 }
 
-void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation) {
+inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation) {
   Marker marker = Marker::Other;
   switch (step) {
     case Key::DTStart: {
