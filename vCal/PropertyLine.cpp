@@ -17,12 +17,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The first two bytes of a text as one number, for a switch.
-constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
-                                    static_cast<unsigned char>(b));
-}
-
 // The keyword of each event property, by its key.
 constexpr std::array<std::string_view, 16> kKeywords = {
     ""sv,        "DTSTART"sv,    "DTEND"sv,       "DURATION"sv, "STATUS"sv, "PRIORITY"sv,
@@ -87,8 +81,9 @@ Params ParamsOf(std::string_view line, std::size_t from = 0) noexcept {
 }
 
 // True when the text holds one of the three escapes "=0D", "=0A", "=3D";
-// without one, decoding them gives the text unchanged.
-bool HasEscape(std::string_view text) noexcept {
+// without one, decoding them gives the text unchanged. Inlined: it runs for
+// nearly every line, mostly to find no '=' at all.
+[[gnu::always_inline]] inline bool HasEscape(std::string_view text) noexcept {
   for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
     const std::string_view esc = text.substr(eq + 1, 2);
     if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
@@ -123,46 +118,6 @@ Params ParseParams(std::string_view line) noexcept {
     start = i + 1;
   }
   return p;
-}
-
-Key EventKeyOf(std::string_view w) noexcept {
-  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
-  const auto is = [w](std::string_view keyword, Key key) {
-    return w.starts_with(keyword) ? key : Key::None;
-  };
-  if (w.size() < 2) return Key::None;
-  switch (TwoLetters(w[0], w[1])) {
-    case TwoLetters('C', 'L'):
-      return is("CLASS"sv, Key::Class);
-    case TwoLetters('C', 'A'):
-      return is("CATEGORIES"sv, Key::Categories);
-    case TwoLetters('D', 'T'):
-      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
-    case TwoLetters('D', 'E'):
-      return is("DESCRIPTION"sv, Key::Description);
-    case TwoLetters('D', 'U'):
-      return is("DURATION"sv, Key::Duration);
-    case TwoLetters('L', 'O'):
-      return is("LOCATION"sv, Key::Location);
-    case TwoLetters('P', 'R'):
-      return is("PRIORITY"sv, Key::Priority);
-    case TwoLetters('R', 'E'):
-      return is("RESOURCES"sv, Key::Resources);
-    case TwoLetters('R', 'R'):
-      return is("RRULE"sv, Key::RRule);
-    case TwoLetters('S', 'T'):
-      return is("STATUS"sv, Key::Status);
-    case TwoLetters('S', 'U'):
-      return is("SUMMARY"sv, Key::Summary);
-    case TwoLetters('T', 'R'):
-      return is("TRANSP"sv, Key::Transp);
-    case TwoLetters('U', 'R'):
-      return is("URL"sv, Key::Url);
-    case TwoLetters('U', 'I'):
-      return is("UID"sv, Key::Uid);
-    default:
-      return Key::None;
-  }
 }
 
 ZoneKey ZoneKeyOf(std::string_view w) noexcept {

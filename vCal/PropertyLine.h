@@ -48,9 +48,55 @@ enum class Key : std::uint8_t {
   RRule
 };
 
+// The first two bytes of a text as one number, for a switch.
+constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                    static_cast<unsigned char>(b));
+}
+
 // The event property the text starts with. No keyword starts another, so a
-// text starts with keyword k exactly when EventKeyOf gives k's key.
-Key EventKeyOf(std::string_view text) noexcept;
+// text starts with keyword k exactly when EventKeyOf gives k's key. Inline:
+// it runs for every line.
+inline Key EventKeyOf(std::string_view w) noexcept {
+  using namespace std::string_view_literals;
+  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
+  const auto is = [w](std::string_view keyword, Key key) {
+    return w.starts_with(keyword) ? key : Key::None;
+  };
+  if (w.size() < 2) return Key::None;
+  switch (TwoLetters(w[0], w[1])) {
+    case TwoLetters('C', 'L'):
+      return is("CLASS"sv, Key::Class);
+    case TwoLetters('C', 'A'):
+      return is("CATEGORIES"sv, Key::Categories);
+    case TwoLetters('D', 'T'):
+      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
+    case TwoLetters('D', 'E'):
+      return is("DESCRIPTION"sv, Key::Description);
+    case TwoLetters('D', 'U'):
+      return is("DURATION"sv, Key::Duration);
+    case TwoLetters('L', 'O'):
+      return is("LOCATION"sv, Key::Location);
+    case TwoLetters('P', 'R'):
+      return is("PRIORITY"sv, Key::Priority);
+    case TwoLetters('R', 'E'):
+      return is("RESOURCES"sv, Key::Resources);
+    case TwoLetters('R', 'R'):
+      return is("RRULE"sv, Key::RRule);
+    case TwoLetters('S', 'T'):
+      return is("STATUS"sv, Key::Status);
+    case TwoLetters('S', 'U'):
+      return is("SUMMARY"sv, Key::Summary);
+    case TwoLetters('T', 'R'):
+      return is("TRANSP"sv, Key::Transp);
+    case TwoLetters('U', 'R'):
+      return is("URL"sv, Key::Url);
+    case TwoLetters('U', 'I'):
+      return is("UID"sv, Key::Uid);
+    default:
+      return Key::None;
+  }
+}
 
 // The properties of a time-zone block, told apart in the same way.
 enum class ZoneKey : std::uint8_t {
