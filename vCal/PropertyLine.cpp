@@ -17,22 +17,19 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The keyword of each event property, by its key.
-constexpr std::array<std::string_view, 16> kKeywords = {
-    ""sv,        "DTSTART"sv,    "DTEND"sv,       "DURATION"sv, "STATUS"sv, "PRIORITY"sv,
-    "SUMMARY"sv, "TRANSP"sv,     "DESCRIPTION"sv, "URL"sv,      "UID"sv,    "LOCATION"sv,
-    "CLASS"sv,   "CATEGORIES"sv, "RESOURCES"sv,   "RRULE"sv};
-
 // Reads one parameter ("name=value", or a bare value) into p.
 void ReadParam(std::string_view param, Params& p) noexcept {
-  param = classlib::Trim(param);
-  const std::size_t eq = param.find('=');
+  param = Trimmed(param);
+  // Names are short: a loop finds their end sooner than a call.
+  const std::size_t eq =
+      static_cast<std::size_t>(std::find(param.begin(), param.end(), '=') - param.begin());
   const std::string_view name = param.substr(0, eq);
-  const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
-  if ((eq == std::string_view::npos || classlib::EqualsNoCase(name, "ENCODING")) &&
+  const bool bare = eq == param.size();
+  const std::string_view value = bare ? name : param.substr(eq + 1);
+  if ((bare || classlib::EqualsNoCase(name, "ENCODING")) &&
       classlib::EqualsNoCase(value, "QUOTED-PRINTABLE"))
     p.quoted_printable = true;
-  if (eq == std::string_view::npos) return;
+  if (bare) return;
   if (classlib::EqualsNoCase(name, "CHARSET")) p.charset = classlib::Trim(value);
   if (classlib::EqualsNoCase(name, "TZID")) {
     p.tzid = value;
@@ -78,24 +75,6 @@ Params ParamsOf(std::string_view line, std::size_t from = 0) noexcept {
   Params p;
   p.value = name_end + 1;
   return p;
-}
-
-// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
-// without one, decoding them gives the text unchanged. Inlined: it runs for
-// nearly every line, mostly to find no '=' at all.
-[[gnu::always_inline]] inline bool HasEscape(std::string_view text) noexcept {
-  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
-    const std::string_view esc = text.substr(eq + 1, 2);
-    if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
-  }
-  return false;
-}
-
-// Trim, for the usual value that has nothing to trim at a glance.
-std::string_view Trimmed(std::string_view text) noexcept {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
-                                                                       : classlib::Trim(text);
 }
 
 }  // namespace
@@ -181,22 +160,6 @@ inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, Prop
     out.text = decoded_;
   }
   return true;
-}
-
-bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
-  // The name ends after the keyword the line starts with: no keyword holds
-  // a byte that ends a name. The usual line is text to use as it stands: its
-  // name is the keyword alone, it is valid UTF-8, and it holds no escape.
-  const std::size_t keyword = kKeywords[static_cast<std::size_t>(out.key)].size();
-  if (keyword < raw.size() && raw[keyword] == ':' && valid && !cp1252_ && !HasEscape(raw)) {
-    out.text = raw;
-    out.params = Params{};
-    out.params.value = keyword + 1;
-    out.soft_break = raw.ends_with('=');
-    out.value = Trimmed(raw.substr(keyword + 1));
-    return true;
-  }
-  return DecodeAny(raw, valid, keyword, out);
 }
 
 bool LineDecoder::DecodeAny(std::string_view raw, bool valid, std::size_t keyword,

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "classlib/StringList.h"
 #include "vCal/CodecsInternal.h"
 
 namespace vcal::reader {
@@ -47,6 +49,12 @@ enum class Key : std::uint8_t {
   Resources,
   RRule
 };
+
+// The keyword of each event property, by its key.
+inline constexpr std::array<std::string_view, 16> kKeywords = {
+    std::string_view{}, "DTSTART",     "DTEND", "DURATION", "STATUS",   "PRIORITY", "SUMMARY",
+    "TRANSP",           "DESCRIPTION", "URL",   "UID",      "LOCATION", "CLASS",    "CATEGORIES",
+    "RESOURCES",        "RRULE"};
 
 // The first two bytes of a text as one number, for a switch.
 constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
@@ -155,6 +163,23 @@ struct PropertyText {
   Key key = Key::None;      // the event property the raw line names, set before Decode
 };
 
+// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
+// without one, decoding them gives the text unchanged.
+inline bool HasEscape(std::string_view text) noexcept {
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D" || esc == "0A" || esc == "3D") return true;
+  }
+  return false;
+}
+
+// Trim, for the usual value that has nothing to trim at a glance.
+inline std::string_view Trimmed(std::string_view text) noexcept {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
+                                                                       : classlib::Trim(text);
+}
+
 // Turns the raw lines of a text into working text: the text's own encoding
 // (UTF-8, or Windows-1252 when the text is read again as such), the three
 // escapes of an undeclared line, and a value's declared quoted-printable
@@ -193,5 +218,22 @@ class LineDecoder {
   std::string bytes_;
   std::string decoded_;
 };
+
+// Inline, with what it calls above: it runs for every line the reader applies.
+inline bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
+  // The name ends after the keyword the line starts with: no keyword holds
+  // a byte that ends a name. The usual line is text to use as it stands: its
+  // name is the keyword alone, it is valid UTF-8, and it holds no escape.
+  const std::size_t keyword = kKeywords[static_cast<std::size_t>(out.key)].size();
+  if (keyword < raw.size() && raw[keyword] == ':' && valid && !cp1252_ && !HasEscape(raw)) {
+    out.text = raw;
+    out.params = Params{};
+    out.params.value = keyword + 1;
+    out.soft_break = raw.ends_with('=');
+    out.value = Trimmed(raw.substr(keyword + 1));
+    return true;
+  }
+  return DecodeAny(raw, valid, keyword, out);
+}
 
 }  // namespace vcal::reader
