@@ -235,8 +235,7 @@ class TvEvent : public classlib::TCollectionItem {
 
   TDateTime FDTEnd = 0;
   TDateTime FDTStart = 0;
-  // The small values side by side, in one word with as little padding as
-  // their sizes allow: an event costs the same on every calendar.
+  // The small values side by side: apart, each would be padded to a word.
   std::int32_t FPriority = 0;
   TvEventStatus FStatus = esNeedsAction;
   TvEventTransp FTrans = etFree;
