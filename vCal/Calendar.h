@@ -10,6 +10,7 @@
 // (or a derived one) and silently ignores any other source or none.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,31 +33,48 @@ namespace detail {
 // the zone's texts are. Assigning a new text never changes other copies. A
 // text equal to the one assigned last on the same thread is shared as well,
 // so that a calendar whose events name the same zone holds that name once.
+// One pointer wide: an event holds eight of them.
 class SharedText {
  public:
-  SharedText& operator=(std::string_view value) {
-    if (value.empty()) {
-      text_ = nullptr;
-      return *this;
-    }
-    thread_local std::shared_ptr<const std::string> last;
-    if (!last || *last != value) last = std::make_shared<const std::string>(value);
-    text_ = last;
+  SharedText() noexcept = default;
+  SharedText(const SharedText& other) noexcept : text_(other.text_) { Retain(); }
+  SharedText& operator=(const SharedText& other) noexcept {
+    if (this == &other || text_ == other.text_) return *this;
+    Release();
+    text_ = other.text_;
+    Retain();
     return *this;
   }
-  operator const std::string&() const noexcept { return text_ ? *text_ : Empty(); }
+  ~SharedText() { Release(); }
+
+  SharedText& operator=(std::string_view value);
+  operator const std::string&() const noexcept { return text_ ? text_->text : Empty(); }
 
  private:
+  // The text and the number of SharedText that point to it; copies may be
+  // made and dropped on several threads at once.
+  struct Block {
+    std::atomic<std::size_t> refs;
+    const std::string text;
+  };
+  void Retain() const noexcept {
+    if (text_) text_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() noexcept {
+    if (text_ && text_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
+    text_ = nullptr;
+  }
   static const std::string& Empty() noexcept {
     static const std::string empty;
     return empty;
   }
-  std::shared_ptr<const std::string> text_;
+  Block* text_ = nullptr;
 };
 
 }  // namespace detail
 
 class TvCalendar;
+class TvEventCollection;
 
 // One observance of a time zone (standard or daylight time).
 class TvTimeZoneOffset : public classlib::TPersistent {
@@ -128,6 +146,12 @@ class TvTimeZone : public classlib::TPersistent {
   [[nodiscard]] std::string ClassName() const override { return "TvTimeZone"; }
 
  private:
+  friend class TvEvent;
+  friend class TvCalendar;
+  // Copies every value but the owner from Source, another zone: what Assign
+  // does once it knows the source's class, as the owner of a zone member does.
+  void CopyFrom(const TvTimeZone& Source);
+
   TvCalendar* FOwner;
   detail::SharedText FID;
   TvTimeZoneOffset FDayLight;
@@ -195,7 +219,9 @@ class TvEvent : public classlib::TCollectionItem {
   void SetRecurrency(std::string Value) { FRecurrency = std::move(Value); }
   [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return FvTimeZone; }
   [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return FvTimeZone; }
-  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone.Assign(&Value); }
+  void SetvTimeZone(const TvTimeZone& Value) {
+    if (&Value != &FvTimeZone) FvTimeZone.CopyFrom(Value);
+  }
 
   // Copies all seventeen properties and the zones, duration and date flag
   // the reader records; collection and position stay.
@@ -203,18 +229,24 @@ class TvEvent : public classlib::TCollectionItem {
   [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
 
  private:
+  friend class TvEventCollection;
+  // An event of the calendar's own collection, which Add makes.
+  explicit TvEvent(TvEventCollection& Events);
+
   TDateTime FDTEnd = 0;
   TDateTime FDTStart = 0;
+  // The small values side by side: apart, each would be padded to a word.
   std::int32_t FPriority = 0;
   TvEventStatus FStatus = esNeedsAction;
-  std::string FSummary;
   TvEventTransp FTrans = etFree;
+  TvEventClass FClass = ecPublic;
+  bool FDTStartIsDate = false;
+  TvEventCategories FCategories;
+  std::string FSummary;
   classlib::TStringList FDescription;
   std::string FURL;
   std::string FUID;
   std::string FLocation;
-  TvEventClass FClass = ecPublic;
-  TvEventCategories FCategories;
   classlib::TStringList FResources;
   std::string FAlarmMessage;
   TDateTime FAlarmTime = 0;
@@ -223,7 +255,6 @@ class TvEvent : public classlib::TCollectionItem {
   detail::SharedText FDTStartZone;
   detail::SharedText FDTEndZone;
   std::string FDuration;
-  bool FDTStartIsDate = false;
 };
 
 // The events of a calendar, in file order.
@@ -283,7 +314,9 @@ class TvCalendar : public classlib::TComponent {
   void SetTimeZone(std::string Value) { FTimeZone = std::move(Value); }
   [[nodiscard]] TvTimeZone& vTimeZone() noexcept { return FvTimeZone; }
   [[nodiscard]] const TvTimeZone& vTimeZone() const noexcept { return FvTimeZone; }
-  void SetvTimeZone(const TvTimeZone& Value) { FvTimeZone.Assign(&Value); }
+  void SetvTimeZone(const TvTimeZone& Value) {
+    if (&Value != &FvTimeZone) FvTimeZone.CopyFrom(Value);
+  }
   // Every VTIMEZONE block read, in file order, each with only its own
   // values (vTimeZone merges them all). The load methods clear the list; the
   // insert methods add to it.

@@ -22,6 +22,17 @@ constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
     "APPOINTMENT", "BUSINESS",   "EDUCATION", "HOLIDAY",          "MEETING", "MISCELLANEOUS",
     "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
 
+// For each byte, the categories whose word has it at position, in either case.
+constexpr std::array<std::uint16_t, 256> CategoriesWithLetter(std::size_t position) {
+  std::array<std::uint16_t, 256> t{};
+  for (std::size_t c = 0; c < kCategoryWords.size(); ++c) {
+    const auto letter = static_cast<unsigned char>(kCategoryWords[c][position]);
+    t[letter] |= static_cast<std::uint16_t>(1u << c);
+    t[letter + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
+  }
+  return t;
+}
+
 }  // namespace
 
 int DigitValue(char c, bool hex) noexcept {
@@ -163,23 +174,18 @@ TvEventClass StrToClass(std::string_view text) noexcept {
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  // For each byte, the categories whose word starts with it in either case.
-  static constexpr auto kStartingWith = [] {
-    std::array<std::uint16_t, 256> t{};
-    for (std::size_t c = 0; c < kCategoryWords.size(); ++c) {
-      const auto first = static_cast<unsigned char>(kCategoryWords[c].front());
-      t[first] |= static_cast<std::uint16_t>(1u << c);
-      t[first + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
-    }
-    return t;
-  }();
+  // The categories a word can stand for from its first two bytes.
+  static constexpr auto kFirst = CategoriesWithLetter(0);
+  static constexpr auto kSecond = CategoriesWithLetter(1);
   static constexpr std::size_t kShortest =
       std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
   // A category is in the set when its word stands anywhere in the text,
   // letters compared without case; no word starts in its last few bytes.
   TvEventCategories set;
   for (std::size_t i = 0; i + kShortest <= text.size(); ++i) {
-    for (unsigned m = kStartingWith[static_cast<unsigned char>(text[i])]; m != 0; m &= m - 1) {
+    for (unsigned m = kFirst[static_cast<unsigned char>(text[i])] &
+                      kSecond[static_cast<unsigned char>(text[i + 1])];
+         m != 0; m &= m - 1) {
       const auto c = static_cast<std::size_t>(std::countr_zero(m));
       if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
         set.Include(static_cast<TvEventCategory>(c));

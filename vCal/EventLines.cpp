@@ -88,7 +88,7 @@ std::string_view EventLines::ZoneOf(std::string_view value) const noexcept {
 bool EventLines::EventBlock(const Block& block, std::string_view text, bool continuation) {
   if (block.Begins("VEVENT"sv)) {
     event_ = &events_.Add();
-    event_->vTimeZone().Assign(&zone_);  // the time zone as read so far
+    event_->SetvTimeZone(zone_);  // the time zone as read so far
     nested_.clear();
     return false;
   }
@@ -134,7 +134,7 @@ void EventLines::Line(const PropertyText& line, const Block& block, bool continu
     Step(step, w, *event_, continuation);
 }
 
-void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation) {
+inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation) {
   Marker marker = Marker::Other;
   switch (step) {
     case Key::DTStart: {

@@ -43,7 +43,8 @@ class EventLines {
   // Follows the blocks of a line; true when the line is done.
   bool EventBlock(const Block& block, std::string_view text, bool continuation);
   bool InNestedBlock(const Block& block);
-  void Step(Key step, Working& w, TvEvent& e, bool continuation);
+  // Part of Line, kept apart to be read: one call less for every line.
+  [[gnu::always_inline]] inline void Step(Key step, Working& w, TvEvent& e, bool continuation);
   bool SummaryStep(Working& w, TvEvent& e, bool continuation);
   bool DescriptionStep(Working& w, TvEvent& e, bool continuation);
   static void ResourcesStep(Working& w, TvEvent& e);

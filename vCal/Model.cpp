@@ -4,6 +4,22 @@
 
 namespace vcal {
 
+// --- detail::SharedText ---
+
+detail::SharedText& detail::SharedText::operator=(std::string_view value) {
+  if (value.empty()) {
+    Release();
+    return *this;
+  }
+  thread_local SharedText last;
+  if (!last.text_ || last.text_->text != value) {
+    auto* block = new Block{{1}, std::string(value)};  // value may be a part of the old text
+    last.Release();
+    last.text_ = block;
+  }
+  return *this = last;
+}
+
 // --- TvTimeZoneOffset ---
 
 void TvTimeZoneOffset::Assign(const classlib::TPersistent* Source) {
@@ -23,13 +39,16 @@ void TvTimeZoneOffset::CopyFrom(const TvTimeZoneOffset& Source) {
 
 void TvTimeZone::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvTimeZone*>(Source);
-  if (!s || s == this) return;
-  FID = s->FID;
-  FURL = s->FURL;
+  if (s && s != this) CopyFrom(*s);
+}
+
+void TvTimeZone::CopyFrom(const TvTimeZone& Source) {
+  FID = Source.FID;
+  FURL = Source.FURL;
   // Both sides' observances are plain TvTimeZoneOffset members, never the
   // same object here: no class test is needed.
-  FStandard.CopyFrom(s->FStandard);
-  FDayLight.CopyFrom(s->FDayLight);
+  FStandard.CopyFrom(Source.FStandard);
+  FDayLight.CopyFrom(Source.FDayLight);
 }
 
 // --- TvEvent ---
@@ -46,6 +65,9 @@ TvCalendar* CalendarOf(classlib::TCollection* collection) {
 
 TvEvent::TvEvent(classlib::TCollection* Collection)
     : classlib::TCollectionItem(Collection), FvTimeZone(CalendarOf(Collection)) {}
+
+TvEvent::TvEvent(TvEventCollection& Events)
+    : classlib::TCollectionItem(&Events), FvTimeZone(Events.Calendar()) {}
 
 void TvEvent::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvEvent*>(Source);
@@ -66,7 +88,7 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FTrans = s->FTrans;
   FURL = s->FURL;
   FUID = s->FUID;
-  FvTimeZone.Assign(&s->FvTimeZone);
+  FvTimeZone.CopyFrom(s->FvTimeZone);
   FDTStartZone = s->FDTStartZone;
   FDTEndZone = s->FDTEndZone;
   FDuration = s->FDuration;
@@ -75,7 +97,7 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
 
 // --- TvEventCollection ---
 
-TvEvent& TvEventCollection::Add() { return *new TvEvent(this); }
+TvEvent& TvEventCollection::Add() { return *new TvEvent(*this); }
 
 TvEvent& TvEventCollection::Insert(int Index) {
   TvEvent& event = Add();

@@ -17,22 +17,19 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The first two bytes of a text as one number, for a switch.
-constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
-                                    static_cast<unsigned char>(b));
-}
-
 // Reads one parameter ("name=value", or a bare value) into p.
 void ReadParam(std::string_view param, Params& p) noexcept {
-  param = classlib::Trim(param);
-  const std::size_t eq = param.find('=');
+  param = Trimmed(param);
+  // Names are short: a loop finds their end sooner than a call.
+  const std::size_t eq =
+      static_cast<std::size_t>(std::find(param.begin(), param.end(), '=') - param.begin());
   const std::string_view name = param.substr(0, eq);
-  const std::string_view value = eq == std::string_view::npos ? name : param.substr(eq + 1);
-  if ((eq == std::string_view::npos || classlib::EqualsNoCase(name, "ENCODING")) &&
+  const bool bare = eq == param.size();
+  const std::string_view value = bare ? name : param.substr(eq + 1);
+  if ((bare || classlib::EqualsNoCase(name, "ENCODING")) &&
       classlib::EqualsNoCase(value, "QUOTED-PRINTABLE"))
     p.quoted_printable = true;
-  if (eq == std::string_view::npos) return;
+  if (bare) return;
   if (classlib::EqualsNoCase(name, "CHARSET")) p.charset = classlib::Trim(value);
   if (classlib::EqualsNoCase(name, "TZID")) {
     p.tzid = value;
@@ -70,31 +67,14 @@ std::size_t FindSpecial(std::string_view line, std::size_t i) noexcept {
 #endif
 
 // The parameters of a line: most lines have none, and where the name ends
-// tells where the value starts.
-Params ParamsOf(std::string_view line) noexcept {
-  const std::size_t name_end = FindSpecial(line, 0);
+// tells where the value starts. The name ends at or after from.
+Params ParamsOf(std::string_view line, std::size_t from = 0) noexcept {
+  const std::size_t name_end = FindSpecial(line, from);
   if (name_end == line.size()) return {};
   if (line[name_end] != ':') return ParseParams(line);
   Params p;
   p.value = name_end + 1;
   return p;
-}
-
-// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
-// without one, decoding them gives the text unchanged.
-bool HasEscape(std::string_view text) noexcept {
-  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
-    const std::string_view esc = text.substr(eq + 1, 2);
-    if (esc == "0D"sv || esc == "0A"sv || esc == "3D"sv) return true;
-  }
-  return false;
-}
-
-// Trim, for the usual value that has nothing to trim at a glance.
-std::string_view Trimmed(std::string_view text) noexcept {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
-                                                                       : classlib::Trim(text);
 }
 
 }  // namespace
@@ -117,46 +97,6 @@ Params ParseParams(std::string_view line) noexcept {
     start = i + 1;
   }
   return p;
-}
-
-Key EventKeyOf(std::string_view w) noexcept {
-  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
-  const auto is = [w](std::string_view keyword, Key key) {
-    return w.starts_with(keyword) ? key : Key::None;
-  };
-  if (w.size() < 2) return Key::None;
-  switch (TwoLetters(w[0], w[1])) {
-    case TwoLetters('C', 'L'):
-      return is("CLASS"sv, Key::Class);
-    case TwoLetters('C', 'A'):
-      return is("CATEGORIES"sv, Key::Categories);
-    case TwoLetters('D', 'T'):
-      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
-    case TwoLetters('D', 'E'):
-      return is("DESCRIPTION"sv, Key::Description);
-    case TwoLetters('D', 'U'):
-      return is("DURATION"sv, Key::Duration);
-    case TwoLetters('L', 'O'):
-      return is("LOCATION"sv, Key::Location);
-    case TwoLetters('P', 'R'):
-      return is("PRIORITY"sv, Key::Priority);
-    case TwoLetters('R', 'E'):
-      return is("RESOURCES"sv, Key::Resources);
-    case TwoLetters('R', 'R'):
-      return is("RRULE"sv, Key::RRule);
-    case TwoLetters('S', 'T'):
-      return is("STATUS"sv, Key::Status);
-    case TwoLetters('S', 'U'):
-      return is("SUMMARY"sv, Key::Summary);
-    case TwoLetters('T', 'R'):
-      return is("TRANSP"sv, Key::Transp);
-    case TwoLetters('U', 'R'):
-      return is("URL"sv, Key::Url);
-    case TwoLetters('U', 'I'):
-      return is("UID"sv, Key::Uid);
-    default:
-      return Key::None;
-  }
 }
 
 ZoneKey ZoneKeyOf(std::string_view w) noexcept {
@@ -222,8 +162,9 @@ inline bool LineDecoder::DecodeUndeclared(std::string_view raw, bool valid, Prop
   return true;
 }
 
-bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
-  out.params = ParamsOf(raw);
+bool LineDecoder::DecodeAny(std::string_view raw, bool valid, std::size_t keyword,
+                            PropertyText& out) {
+  out.params = ParamsOf(raw, keyword);
   out.soft_break = false;
   const Params& p = out.params;
   const bool declared =

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "classlib/StringList.h"
 #include "vCal/CodecsInternal.h"
 
 namespace vcal::reader {
@@ -48,9 +50,61 @@ enum class Key : std::uint8_t {
   RRule
 };
 
+// The keyword of each event property, by its key.
+inline constexpr std::array<std::string_view, 16> kKeywords = {
+    std::string_view{}, "DTSTART",     "DTEND", "DURATION", "STATUS",   "PRIORITY", "SUMMARY",
+    "TRANSP",           "DESCRIPTION", "URL",   "UID",      "LOCATION", "CLASS",    "CATEGORIES",
+    "RESOURCES",        "RRULE"};
+
+// The first two bytes of a text as one number, for a switch.
+constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                    static_cast<unsigned char>(b));
+}
+
 // The event property the text starts with. No keyword starts another, so a
-// text starts with keyword k exactly when EventKeyOf gives k's key.
-Key EventKeyOf(std::string_view text) noexcept;
+// text starts with keyword k exactly when EventKeyOf gives k's key. Inline:
+// it runs for every line.
+inline Key EventKeyOf(std::string_view w) noexcept {
+  using namespace std::string_view_literals;
+  // The first two letters leave one keyword at most, DTSTART and DTEND apart.
+  const auto is = [w](std::string_view keyword, Key key) {
+    return w.starts_with(keyword) ? key : Key::None;
+  };
+  if (w.size() < 2) return Key::None;
+  switch (TwoLetters(w[0], w[1])) {
+    case TwoLetters('C', 'L'):
+      return is("CLASS"sv, Key::Class);
+    case TwoLetters('C', 'A'):
+      return is("CATEGORIES"sv, Key::Categories);
+    case TwoLetters('D', 'T'):
+      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
+    case TwoLetters('D', 'E'):
+      return is("DESCRIPTION"sv, Key::Description);
+    case TwoLetters('D', 'U'):
+      return is("DURATION"sv, Key::Duration);
+    case TwoLetters('L', 'O'):
+      return is("LOCATION"sv, Key::Location);
+    case TwoLetters('P', 'R'):
+      return is("PRIORITY"sv, Key::Priority);
+    case TwoLetters('R', 'E'):
+      return is("RESOURCES"sv, Key::Resources);
+    case TwoLetters('R', 'R'):
+      return is("RRULE"sv, Key::RRule);
+    case TwoLetters('S', 'T'):
+      return is("STATUS"sv, Key::Status);
+    case TwoLetters('S', 'U'):
+      return is("SUMMARY"sv, Key::Summary);
+    case TwoLetters('T', 'R'):
+      return is("TRANSP"sv, Key::Transp);
+    case TwoLetters('U', 'R'):
+      return is("URL"sv, Key::Url);
+    case TwoLetters('U', 'I'):
+      return is("UID"sv, Key::Uid);
+    default:
+      return Key::None;
+  }
+}
 
 // The properties of a time-zone block, told apart in the same way.
 enum class ZoneKey : std::uint8_t {
@@ -106,8 +160,25 @@ struct PropertyText {
   std::string_view value;   // ValueView(text)
   Params params;            // with the zone's name in UTF-8
   bool soft_break = false;  // an undeclared line that ends in "="
-  Key key = Key::None;      // the event property the line names (not set by LineDecoder)
+  Key key = Key::None;      // the event property the raw line names, set before Decode
 };
+
+// True when the text holds one of the three escapes "=0D", "=0A", "=3D";
+// without one, decoding them gives the text unchanged.
+inline bool HasEscape(std::string_view text) noexcept {
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+    const std::string_view esc = text.substr(eq + 1, 2);
+    if (esc == "0D" || esc == "0A" || esc == "3D") return true;
+  }
+  return false;
+}
+
+// Trim, for the usual value that has nothing to trim at a glance.
+inline std::string_view Trimmed(std::string_view text) noexcept {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
+                                                                       : classlib::Trim(text);
+}
 
 // Turns the raw lines of a text into working text: the text's own encoding
 // (UTF-8, or Windows-1252 when the text is read again as such), the three
@@ -117,7 +188,8 @@ class LineDecoder {
  public:
   explicit LineDecoder(bool cp1252) : cp1252_(cp1252) {}
 
-  // Decodes raw into out, which stays valid until the next call. valid tells
+  // Decodes raw, which starts with the keyword of out.key, into out, which
+  // stays valid until the next call. valid tells
   // that the text is known to be valid UTF-8 up to the end of raw. False,
   // with out left alone, when the text is read as UTF-8 and the line is not
   // valid UTF-8.
@@ -126,6 +198,8 @@ class LineDecoder {
   [[nodiscard]] bool IsText(std::string_view raw, bool valid) const;
 
  private:
+  // Decode for any line; its name ends at or after keyword.
+  bool DecodeAny(std::string_view raw, bool valid, std::size_t keyword, PropertyText& out);
   // A value that declares its encoding or charset: decoded in full, then
   // read in its charset.
   bool DecodeDeclared(std::string_view raw, bool valid, PropertyText& out);
@@ -144,5 +218,22 @@ class LineDecoder {
   std::string bytes_;
   std::string decoded_;
 };
+
+// Inline, with what it calls above: it runs for every line the reader applies.
+inline bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
+  // The name ends after the keyword the line starts with: no keyword holds
+  // a byte that ends a name. The usual line is text to use as it stands: its
+  // name is the keyword alone, it is valid UTF-8, and it holds no escape.
+  const std::size_t keyword = kKeywords[static_cast<std::size_t>(out.key)].size();
+  if (keyword < raw.size() && raw[keyword] == ':' && valid && !cp1252_ && !HasEscape(raw)) {
+    out.text = raw;
+    out.params = Params{};
+    out.params.value = keyword + 1;
+    out.soft_break = raw.ends_with('=');
+    out.value = Trimmed(raw.substr(keyword + 1));
+    return true;
+  }
+  return DecodeAny(raw, valid, keyword, out);
+}
 
 }  // namespace vcal::reader

@@ -107,11 +107,11 @@ void LineReader::Apply(std::string_view raw, bool valid) {
     if (!decoder_.IsText(raw, valid)) not_utf8_ = true;
     return;
   }
+  line_.key = key;
   if (!decoder_.Decode(raw, valid, line_)) {
     not_utf8_ = true;
     return;
   }
-  line_.key = key;
   const Block block = reader::BlockOf(line_.text);
   if (block.Begins("VTIMEZONE"sv)) {
     in_zone_ = true;

@@ -170,6 +170,24 @@ TEST(Keywords, StatusClassCategories) {
   EXPECT_EQ(StrToCategories("sick day;special occasion;vacation").Mask(), 0x0B00);
 }
 
+// Every category's word in every case of its first two letters, among other
+// text, also the words that share their first letter (MEETING and
+// MISCELLANEOUS, PERSONAL and PHONE CALL, SICK DAY and SPECIAL OCCASION);
+// the word cut short by one letter is no category.
+TEST(Keywords, CategoriesInAnyCase) {
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const std::string word(CategoryToStr(TvEventCategory(c)));
+    for (const unsigned lower : {0u, 1u, 2u, 3u}) {  // bit 0: first letter, bit 1: second
+      std::string w = word;
+      for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
+        if ((lower >> i) & 1u) w[i] = static_cast<char>(w[i] - 'A' + 'a');
+      SCOPED_TRACE(w);
+      EXPECT_EQ(StrToCategories("x;" + w + "-y"), TvEventCategories{TvEventCategory(c)});
+      EXPECT_EQ(StrToCategories("x;" + w.substr(0, w.size() - 1)), TvEventCategories{});
+    }
+  }
+}
+
 TEST(QuotedPrintable, DecodeEncodeOrder) {
   EXPECT_EQ(DecodeQP("a=3D0Ab"), "a=0Ab");
   EXPECT_EQ(DecodeQP("x=0D=0Ay"), "x\r\ny");

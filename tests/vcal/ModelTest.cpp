@@ -113,6 +113,29 @@ TEST(Model, OwnedObjectsAreWrittenByCopy) {
   EXPECT_EQ(f.vTimeZone().Daylight().Name(), "D");
 }
 
+// The zone names and rules that copies share: a text set from a part of the
+// text it replaces, or of the text set last, or emptied, is taken whole and
+// leaves every other holder of the old text as it was.
+TEST(Model, SharedTextsTakeEveryValueWhole) {
+  TvTimeZone zone(nullptr);
+  zone.SetID("Europe/Oslo");
+  TvTimeZone copy(nullptr);
+  copy.Assign(&zone);
+  zone.SetID(std::string_view(zone.ID()).substr(7));  // the old text's only other holder is copy
+  EXPECT_EQ(zone.ID(), "Oslo");
+  EXPECT_EQ(copy.ID(), "Europe/Oslo");
+  copy.SetID(std::string_view(copy.ID()).substr(0, 6));
+  EXPECT_EQ(copy.ID(), "Europe");
+  EXPECT_EQ(zone.ID(), "Oslo");
+
+  zone.Standard().SetRRule(zone.ID());  // the text set last, shared
+  zone.SetID("");
+  EXPECT_EQ(zone.ID(), "");
+  EXPECT_EQ(zone.Standard().RRule(), "Oslo");
+  zone.Standard().SetRRule(zone.Standard().RRule());
+  EXPECT_EQ(zone.Standard().RRule(), "Oslo");
+}
+
 // Every property of an event and of its time zone, so that a property left out
 // of Assign shows.
 TEST(Model, AssignCopiesEveryProperty) {
