@@ -183,75 +183,6 @@ class TXClient {
     return count;
   }
 
-  // Drags the file `path` onto the middle of `target` and drops it there, as
-  // a file manager does (the XDND protocol, version 5). True once the target
-  // has taken the drop.
-  bool DropFile(xcb_window_t target, const std::string& path, Clock::duration timeout) {
-    const xcb_window_t source = xcb_generate_id(connection_);
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, source, Root(), 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_set_selection_owner(connection_, source, Atom("XdndSelection"), XCB_CURRENT_TIME);
-    const auto send = [&](const char* type, std::uint32_t d1, std::uint32_t d2, std::uint32_t d3,
-                          std::uint32_t d4) {
-      xcb_client_message_event_t event{};
-      event.response_type = XCB_CLIENT_MESSAGE;
-      event.format = 32;
-      event.window = target;
-      event.type = Atom(type);
-      event.data.data32[0] = source;
-      event.data.data32[1] = d1;
-      event.data.data32[2] = d2;
-      event.data.data32[3] = d3;
-      event.data.data32[4] = d4;
-      xcb_send_event(connection_, 0, target, XCB_EVENT_MASK_NO_EVENT,
-                     reinterpret_cast<const char*>(&event));
-      xcb_flush(connection_);
-    };
-    const std::string uri_list = "file://" + path + "\r\n";
-    const Box box = Geometry(target);
-    const auto x = static_cast<std::uint32_t>(box.x + box.width / 2);
-    const auto y = static_cast<std::uint32_t>(box.y + box.height / 2);
-    send("XdndEnter", 5u << 24, Atom("text/uri-list"), 0, 0);
-    send("XdndPosition", 0, (x << 16) | y, XCB_CURRENT_TIME, Atom("XdndActionCopy"));
-    bool dropped = false, finished = false;
-    for (const auto deadline = Clock::now() + timeout; !finished && Clock::now() < deadline;) {
-      xcb_generic_event_t* event = xcb_poll_for_event(connection_);
-      if (!event) {
-        std::this_thread::sleep_for(10ms);
-        continue;
-      }
-      const int type = event->response_type & 0x7F;
-      if (type == XCB_CLIENT_MESSAGE) {
-        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        if (message->type == Atom("XdndStatus") && !dropped && (message->data.data32[1] & 1)) {
-          send("XdndDrop", 0, XCB_CURRENT_TIME, 0, 0);
-          dropped = true;
-        } else if (message->type == Atom("XdndFinished")) {
-          finished = true;
-        }
-      } else if (type == XCB_SELECTION_REQUEST) {
-        const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
-                            request->property, request->target, 8,
-                            static_cast<std::uint32_t>(uri_list.size()), uri_list.data());
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = request->property;
-        notify.time = request->time;
-        xcb_send_event(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
-        xcb_flush(connection_);
-      }
-      std::free(event);
-    }
-    xcb_destroy_window(connection_, source);
-    xcb_flush(connection_);
-    return dropped && finished;
-  }
-
   std::string Title(xcb_window_t window) {
     return Property(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"));
   }
@@ -598,7 +529,10 @@ TEST_F(Desktop, ADroppedCalendarIsShownAndSavedThroughTheDialog) {
   TWorkedWindow window(display_, {}, runtime_.path());  // the usage text
   const std::vector<xcb_window_t> shown = window.Windows(1);
   ASSERT_EQ(shown.size(), 1u);
-  ASSERT_TRUE(window.X().DropFile(shown[0], runtime_ / "dropped.ics", kWindowTimeout));
+  // Dragged from another X client and dropped, as a file manager does.
+  const std::string drop = "DISPLAY=" + display_ + " " XDND_DROP " " + std::to_string(shown[0]) +
+                           " '" + std::string(runtime_ / "dropped.ics") + "'";
+  ASSERT_EQ(std::system(drop.c_str()), 0);
   std::this_thread::sleep_for(500ms);
   window.Keys(shown[0], {"ctrl+s"});
   const std::vector<xcb_window_t> with_dialog = window.Windows(2);

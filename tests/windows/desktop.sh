@@ -6,7 +6,7 @@
 # window goes to OUT_DIR. Then the window as a user works with it: text typed
 # into the sheet and saved with Ctrl+S, the save dialog, and a calendar
 # dragged from another X client and dropped on the window (the XDND protocol,
-# which Wine turns into WM_DROPFILES; tests/windows/xdnd-drop.cpp, built here
+# which Wine turns into WM_DROPFILES; tests/desktop/xdnd-drop.cpp, built here
 # with the host's compiler).
 # Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR
 set -euo pipefail
@@ -128,7 +128,7 @@ run_case "an error report, then the window" broken.ics
 # The window as a user works with it. Each case starts evlora.exe in the
 # work folder and ends by closing its window with Alt+F4; the process must
 # then end with exit code 0 and tell no error on standard error.
-c++ -std=c++20 -O1 -o "$work/xdnd-drop" "$src/tests/windows/xdnd-drop.cpp" \
+c++ -std=c++20 -O1 -o "$work/xdnd-drop" "$src/tests/desktop/xdnd-drop.cpp" \
   $(pkg-config --cflags --libs xcb) || echo "xdnd-drop could not be built" >&2
 pid=""
 start() {

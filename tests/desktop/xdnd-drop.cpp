@@ -1,8 +1,7 @@
 // Drags a file onto an X window and drops it there, as a file manager does
-// (the XDND protocol, version 5, offering text/uri-list), for the Windows
-// desktop test: Wine turns the drop into WM_DROPFILES for the window under
-// the pointer that accepts files. The same steps as DesktopTest's DropFile,
-// as a program that a shell script runs.
+// (the XDND protocol, version 5, offering text/uri-list), for the desktop
+// tests: Qt takes the drop itself, and Wine turns it into WM_DROPFILES for
+// the window under the pointer that accepts files.
 // Usage: xdnd-drop WINDOW PATH   (WINDOW as xdotool prints it; exit code 0
 // once the target has taken the drop and said it is finished)
 #include <xcb/xcb.h>
