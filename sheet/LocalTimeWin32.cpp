@@ -161,25 +161,22 @@ std::optional<RegistryZone> OpenZone(std::string_view name) {
   return zone;
 }
 
-// Whether `name` can be a zone name: a Windows ID (letters, digits, blanks,
-// "._+-()") or an IANA name (letters, digits, "/_+-."). Other TZIDs need not
-// load the database.
-
 }  // namespace
 
 namespace system_zones {
 
+// Whether `name` can be a zone name: a Windows ID (letters, digits, blanks,
+// "._+-", parentheses after the first character: "Pacific Standard Time
+// (Mexico)") or an IANA name (letters, digits, "/_+-."). Other TZIDs, such
+// as "(GMT+01.00) Amsterdam", need not load the database.
 bool MayBeZoneName(std::string_view name) {
-  if (name.empty()) return false;
+  if (name.empty() || name.front() == '(') return false;
   for (const char c : name) {
     const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum && std::string_view("/_+-. ").find(c) == std::string_view::npos) return false;
+    if (!alnum && std::string_view("/_+-. ()").find(c) == std::string_view::npos) return false;
   }
   return true;
 }
-
-// The UTC time of `local` in the zone `name` or, for a prefixed IANA name
-// such as "/example.org/Tzfile/America/Chicago", in the longest tail of it
 
 // The registry knows Windows IDs and, through CLDR's mapping, IANA names.
 std::string_view OtherName(std::string_view) { return {}; }

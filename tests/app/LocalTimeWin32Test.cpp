@@ -74,7 +74,8 @@ TEST(ToLocalTime, TakesTheSameZonesAsOnOtherSystems) {
     return [](const char* name, long long local, long long* utc) {
       asked.emplace_back(name);
       if (std::string_view(name) != "America/Chicago" &&
-          std::string_view(name) != "W. Europe Standard Time")
+          std::string_view(name) != "W. Europe Standard Time" &&
+          std::string_view(name) != "Pacific Standard Time (Mexico)")
         return 0;
       *utc = local - 3600;
       return 1;
@@ -91,6 +92,7 @@ TEST(ToLocalTime, TakesTheSameZonesAsOnOtherSystems) {
   const double hour = 1.0 / 24;
   EXPECT_NEAR(utc_of("W. Europe Standard Time"), -hour, 1e-9);
   EXPECT_EQ(asked, std::vector<std::string>{"W. Europe Standard Time"});
+  EXPECT_NEAR(utc_of("Pacific Standard Time (Mexico)"), -hour, 1e-9);
   EXPECT_NEAR(utc_of("/softwarestudio.org/Tzfile/America/Chicago"), -hour, 1e-9);
   EXPECT_EQ(asked, (std::vector<std::string>{"softwarestudio.org/Tzfile/America/Chicago",
                                              "Tzfile/America/Chicago", "America/Chicago"}));
