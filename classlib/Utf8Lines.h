@@ -127,12 +127,15 @@ inline int Utf8LineSplitter::CharLength(const Byte* p, const Byte* end) noexcept
 inline const Utf8LineSplitter::Byte* Utf8LineSplitter::NextMarked(const Byte* p,
                                                                   const Byte* end) noexcept {
 #if defined(__SSE2__)
-  // Signed, a byte below 0x0E is a control byte or one from 0x80 up.
+  // Less 0x0E with signed saturation, a control byte below 0x0E and every
+  // byte from 0x80 up are negative, and each plain byte is not.
   const __m128i limit = _mm_set1_epi8(0x0E);
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(block, limit)))
-      return p + __builtin_ctz(static_cast<unsigned>(mask));
+  if (end - p >= 16) {
+    for (const Byte* const last = end - 16; p <= last; p += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      if (const int mask = _mm_movemask_epi8(_mm_subs_epi8(block, limit)))
+        return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
   }
 #endif
   while (p < end && *p >= 0x0E && *p < 0x80) ++p;
@@ -196,6 +199,11 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
   while ((p = NextMarked(p, end)) < end) {
     const Byte c = *p;
     if (c >= 0x80) {
+      // The usual character beyond ASCII is two bytes long.
+      if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        p += 2;
+        continue;
+      }
       if (!StepCharacter(p, end)) break;
       continue;
     }
@@ -210,7 +218,7 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
     const std::string_view text(reinterpret_cast<const char*>(line),
                                 static_cast<std::size_t>(p - line));
     ++p;
-    if (c == '\r') p = SkipLf(p, end);
+    if (c == '\r') p = p < end && *p == '\n' ? p + 1 : SkipLf(p, end);
     // A NUL that is dropped tells nothing of the next line.
     const int next = p < end && (*p != 0 || !drop_nul_) ? *p : kNextUnknown;
     DeliverEnded(on_line, text, next);
