@@ -72,8 +72,6 @@ TvEvent::TvEvent(TvEventCollection& Events)
 void TvEvent::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvEvent*>(Source);
   if (!s || s == this) return;
-  FAlarmMessage = s->FAlarmMessage;
-  FAlarmTime = s->FAlarmTime;
   FCategories = s->FCategories;
   FClass = s->FClass;
   FDescription.Assign(&s->FDescription);
@@ -82,7 +80,6 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FLocation = s->FLocation;
   FPriority = s->FPriority;
   FRecurrency = s->FRecurrency;
-  FResources.Assign(&s->FResources);
   FStatus = s->FStatus;
   FSummary = s->FSummary;
   FTrans = s->FTrans;
@@ -91,8 +88,26 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FvTimeZone.CopyFrom(s->FvTimeZone);
   FDTStartZone = s->FDTStartZone;
   FDTEndZone = s->FDTEndZone;
-  FDuration = s->FDuration;
+  if (s->FRare || FRare) {
+    const RareProperties none;
+    const RareProperties& from = s->FRare ? *s->FRare : none;
+    RareProperties& rare = Rare();
+    rare.Resources.Assign(&from.Resources);
+    rare.AlarmMessage = from.AlarmMessage;
+    rare.AlarmTime = from.AlarmTime;
+    rare.Duration = from.Duration;
+  }
   FDTStartIsDate = s->FDTStartIsDate;
+}
+
+TvEvent::RareProperties& TvEvent::Rare() {
+  if (!FRare) FRare = std::make_unique<RareProperties>();
+  return *FRare;
+}
+
+const classlib::TStringList& TvEvent::NoResources() noexcept {
+  static const classlib::TStringList none;
+  return none;
 }
 
 // --- TvEventCollection ---

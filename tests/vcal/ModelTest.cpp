@@ -208,6 +208,16 @@ TEST(Model, AssignCopiesEveryProperty) {
     EXPECT_EQ(o->Name(), "name" + std::to_string(k));
     EXPECT_EQ(o->RRule(), "rule" + std::to_string(k));
   }
+
+  // An event that never had the rarely set properties empties them, and the
+  // resource list stays where it was.
+  const classlib::TStringList* resources = &t.Resources();
+  t.Assign(&cal.vEvents().Add());
+  EXPECT_EQ(&t.Resources(), resources);
+  EXPECT_TRUE(t.Resources().Lines().empty());
+  EXPECT_EQ(t.AlarmMessage(), "");
+  EXPECT_EQ(t.AlarmTime(), 0);
+  EXPECT_EQ(t.Duration(), "");
 }
 
 TEST(Model, CollectionWriteInsertAndIndexErrors) {

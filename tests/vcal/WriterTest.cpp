@@ -325,7 +325,9 @@ TEST(Writer, FullyPopulatedEventByteForByte) {
 
 TEST(Writer, RefusesDatesItCannotReadBack) {
   const TDateTime last = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999);
-  for (const auto set : {&TvEvent::SetDTStart, &TvEvent::SetDTEnd, &TvEvent::SetAlarmTime}) {
+  using Setter = void (TvEvent::*)(TDateTime);
+  for (const Setter set :
+       {Setter{&TvEvent::SetDTStart}, Setter{&TvEvent::SetDTEnd}, Setter{&TvEvent::SetAlarmTime}}) {
     TvCalendar cal(nullptr);
     TvEvent& e = cal.vEvents().Add();
     e.SetAlarmMessage("a");
