@@ -219,19 +219,42 @@ class LineDecoder {
   std::string decoded_;
 };
 
+// Where the name of a line that names no event property ends: at its first
+// ':', ';' or '"', or at its end. Names are short: a loop finds it soonest.
+inline std::size_t NameEnd(std::string_view raw) noexcept {
+  std::size_t i = 0;
+  while (i < raw.size() && raw[i] != ':' && raw[i] != ';' && raw[i] != '"') ++i;
+  return i;
+}
+
+// Reads the parameters of a line whose name ends at name (a ';' there) into
+// p when they are one plain TZID: "TZID=zone:" with no quote, ';' or blank
+// at the ends of the zone. False for any others, which ParseParams reads.
+bool PlainTzid(std::string_view raw, std::size_t name, Params& p) noexcept;
+
 // Inline, with what it calls above: it runs for every line the reader applies.
 inline bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
   // The name ends after the keyword the line starts with: no keyword holds
   // a byte that ends a name. The usual line is text to use as it stands: its
-  // name is the keyword alone, it is valid UTF-8, and it holds no escape.
-  const std::size_t keyword = kKeywords[static_cast<std::size_t>(out.key)].size();
-  if (keyword < raw.size() && raw[keyword] == ':' && valid && !cp1252_ && !HasEscape(raw)) {
-    out.text = raw;
-    out.params = Params{};
-    out.params.value = keyword + 1;
-    out.soft_break = raw.ends_with('=');
-    out.value = Trimmed(raw.substr(keyword + 1));
-    return true;
+  // name is the keyword alone, or with one plain TZID, it is valid UTF-8,
+  // and it holds no escape.
+  const std::size_t keyword =
+      out.key == Key::None ? NameEnd(raw) : kKeywords[static_cast<std::size_t>(out.key)].size();
+  if (keyword < raw.size() && valid && !cp1252_ && (raw[keyword] == ':' || raw[keyword] == ';')) {
+    Params& params = out.params;  // DecodeAny sets them afresh
+    params = Params{};
+    bool plain = true;
+    if (raw[keyword] == ':') {
+      params.value = keyword + 1;
+    } else {
+      plain = PlainTzid(raw, keyword, params);
+    }
+    if (plain && !HasEscape(raw)) {
+      out.text = raw;
+      out.soft_break = raw.ends_with('=');
+      out.value = Trimmed(raw.substr(params.value));
+      return true;
+    }
   }
   return DecodeAny(raw, valid, keyword, out);
 }

@@ -40,7 +40,8 @@ class LineReader final : public reader::LineSink {
   bool Finish();
 
  private:
-  void Apply(std::string_view raw, bool valid);
+  // Inlined into Property: one call less for every line.
+  [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid);
   // True when the line, naming the event property key, can change nothing
   // but the verdict on its bytes: it begins no block and names no property
   // read where it stands.
@@ -98,7 +99,7 @@ bool LineReader::IsInert(std::string_view raw, reader::Key key) const noexcept {
   return in_zone_ ? reader::ZoneKeyOf(raw) == reader::ZoneKey::None : key == reader::Key::None;
 }
 
-void LineReader::Apply(std::string_view raw, bool valid) {
+inline void LineReader::Apply(std::string_view raw, bool valid) {
   const bool continuation = events_.TakeContinuation();
   // Decoding leaves the letters a line begins with as they are: the escapes
   // and charsets never give or take an ASCII letter there.
