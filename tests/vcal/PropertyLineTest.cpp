@@ -123,3 +123,34 @@ TEST(PropertyLine, DecodedLines) {
   EXPECT_TRUE(decoder.IsText("SUMMARY;CHARSET=ISO-8859-1:\xE6", false));
   EXPECT_FALSE(decoder.IsText("SUMMARY\xE6:x", false));
 }
+
+// Lines used as they stand (a block line, one plain TZID) read as the
+// parameter parser reads them, and so do the TZIDs it must read itself.
+TEST(PropertyLine, LinesUsedAsTheyStandReadAsParsed) {
+  const std::string lines[] = {
+      "DTSTART;TZID=Europe/Oslo:20130105T120000",
+      "DTEND;TZID= Oslo :20130105T120000",
+      "DTSTART;tzid=Oslo:x",
+      "DTSTART;TZID=Oslo;X=1:x",
+      "DTSTART;TZID=:x",
+      "DTSTART;TZID=\"a:b\":x",
+      "DTSTART;TZID=Oslo",
+      "DTSTART;TZID=Oslo\"x:y",
+      "BEGIN:VEVENT",
+      "END : VEVENT",
+      "X-NAME;TZID=Oslo:v",
+  };
+  LineDecoder decoder(false);
+  for (const std::string& raw : lines) {
+    SCOPED_TRACE(raw);
+    PropertyText line;
+    line.key = EventKeyOf(raw);
+    ASSERT_TRUE(decoder.Decode(raw, true, line));
+    const Params parsed = ParseParams(raw);
+    EXPECT_EQ(line.params.tzid, parsed.tzid);
+    EXPECT_EQ(line.params.value, parsed.value);
+    EXPECT_EQ(line.value, parsed.value == std::string_view::npos
+                              ? std::string_view{}
+                              : Trimmed(std::string_view(raw).substr(parsed.value)));
+  }
+}
