@@ -22,7 +22,8 @@ using reader::Block;
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 
-class LineReader final : public reader::LineSink {
+// The sink of the line layer (reader::LineSink).
+class LineReader {
  public:
   LineReader(TvCalendar& calendar, bool cp1252)
       : calendar_(calendar),
@@ -31,9 +32,9 @@ class LineReader final : public reader::LineSink {
         decoder_(cp1252),
         events_(calendar.vEvents(), calendar.vTimeZone()) {}
 
-  void Property(std::string_view raw, bool valid) override;
-  [[nodiscard]] bool Version2() const noexcept override { return version2_; }
-  [[nodiscard]] bool Stopped() const noexcept override { return not_utf8_; }
+  void Property(std::string_view raw, bool valid);
+  [[nodiscard]] bool Version2() const noexcept { return version2_; }
+  [[nodiscard]] bool Stopped() const noexcept { return not_utf8_; }
   // Raises the error that ended applying the text early, once the whole
   // text was seen to be valid UTF-8. False when the text is read as UTF-8
   // and a line is not valid UTF-8.
