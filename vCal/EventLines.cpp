@@ -123,10 +123,14 @@ bool EventLines::InNestedBlock(const Block& block) {
 }
 
 void EventLines::Line(const PropertyText& line, const Block& block, bool continuation) {
-  line_ = &line;
   // Only a block line, or a line inside a nested block, is taken by a block.
   const bool may_be_block = block.kind != Block::Kind::None || !nested_.empty();
   if ((may_be_block && EventBlock(block, line.text, continuation)) || !event_) return;
+  Steps(line, continuation);
+}
+
+void EventLines::Steps(const PropertyText& line, bool continuation) {
+  line_ = &line;
   // Each step sees the working text as the steps before it left it.
   Working w(line);
   for (Key step = NextStep(Key::None, w.KeyOf(), continuation); step != Key::None;

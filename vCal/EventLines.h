@@ -30,6 +30,13 @@ class EventLines {
     return continuation;
   }
   [[nodiscard]] bool InEvent() const noexcept { return event_ != nullptr; }
+  // A line now is the usual event line: inside an event, outside the blocks
+  // nested in it, and not continuing a soft line break.
+  [[nodiscard]] bool Plain() const noexcept {
+    return event_ != nullptr && nested_.empty() && !soft_break_;
+  }
+  // Applies a line that begins or ends no block to the current event.
+  void Steps(const PropertyText& line, bool continuation);
   // Applies a line outside time-zone blocks.
   void Line(const PropertyText& line, const Block& block, bool continuation);
   // Stores the summary being built into its event; done before the text

@@ -196,6 +196,11 @@ class LineDecoder {
   bool Decode(std::string_view raw, bool valid, PropertyText& out);
   // What Decode would return, without decoding.
   [[nodiscard]] bool IsText(std::string_view raw, bool valid) const;
+  // Decode for the usual line, text to use as it stands: its name, which ends
+  // at name, is the keyword alone or has one plain TZID, and it holds no
+  // escape; the text is read as UTF-8 and known to be valid up to the end of
+  // raw. False, with out's parameters changed, for any other line.
+  bool AsItStands(std::string_view raw, std::size_t name, PropertyText& out);
 
  private:
   // Decode for any line; its name ends at or after keyword.
@@ -233,30 +238,29 @@ inline std::size_t NameEnd(std::string_view raw) noexcept {
 bool PlainTzid(std::string_view raw, std::size_t name, Params& p) noexcept;
 
 // Inline, with what it calls above: it runs for every line the reader applies.
+inline bool LineDecoder::AsItStands(std::string_view raw, std::size_t name, PropertyText& out) {
+  if (name >= raw.size() || (raw[name] != ':' && raw[name] != ';')) return false;
+  Params& params = out.params;
+  params = Params{};
+  if (raw[name] == ':') {
+    params.value = name + 1;
+  } else if (!PlainTzid(raw, name, params)) {
+    return false;
+  }
+  if (HasEscape(raw)) return false;
+  out.text = raw;
+  out.soft_break = raw.ends_with('=');
+  out.value = Trimmed(raw.substr(params.value));
+  return true;
+}
+
 inline bool LineDecoder::Decode(std::string_view raw, bool valid, PropertyText& out) {
   // The name ends after the keyword the line starts with: no keyword holds
-  // a byte that ends a name. The usual line is text to use as it stands: its
-  // name is the keyword alone, or with one plain TZID, it is valid UTF-8,
-  // and it holds no escape.
-  const std::size_t keyword =
+  // a byte that ends a name.
+  const std::size_t name =
       out.key == Key::None ? NameEnd(raw) : kKeywords[static_cast<std::size_t>(out.key)].size();
-  if (keyword < raw.size() && valid && !cp1252_ && (raw[keyword] == ':' || raw[keyword] == ';')) {
-    Params& params = out.params;  // DecodeAny sets them afresh
-    params = Params{};
-    bool plain = true;
-    if (raw[keyword] == ':') {
-      params.value = keyword + 1;
-    } else {
-      plain = PlainTzid(raw, keyword, params);
-    }
-    if (plain && !HasEscape(raw)) {
-      out.text = raw;
-      out.soft_break = raw.ends_with('=');
-      out.value = Trimmed(raw.substr(params.value));
-      return true;
-    }
-  }
-  return DecodeAny(raw, valid, keyword, out);
+  if (valid && !cp1252_ && AsItStands(raw, name, out)) return true;
+  return DecodeAny(raw, valid, name, out);
 }
 
 }  // namespace vcal::reader

@@ -41,12 +41,21 @@ class LineReader {
   bool Finish();
 
  private:
+  // Applies the usual event line the short way (see EventLines::Plain);
+  // false, having changed nothing, for any other line.
+  [[gnu::always_inline]] inline bool ApplyUsual(std::string_view raw);
   // Inlined into Property: one call less for every line.
   [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid);
   // True when the line, naming the event property key, can change nothing
   // but the verdict on its bytes: it begins no block and names no property
   // read where it stands.
   [[nodiscard]] bool IsInert(std::string_view raw, reader::Key key) const noexcept;
+  // The line may begin or end a block, or be VERSION, at a glance.
+  static bool IsVersionOrBlock(std::string_view raw) noexcept {
+    if (raw.empty()) return false;
+    const char c = raw.front();
+    return c == 'B' || c == 'E' || c == ' ' || c == 'V';
+  }
   void TimeZoneLine(const Block& block);
   // Calls set on every observance the line's value goes to: in the
   // calendar's vTimeZone and in the block's own zone, the standard and the
@@ -76,7 +85,10 @@ void LineReader::Property(std::string_view raw, bool valid) {
     return;
   }
   try {
-    Apply(raw, valid);
+    // The short way needs what the long one would find: an event open, no
+    // zone block, a line known to be UTF-8 and read as such.
+    const bool usual = valid && !cp1252_ && !in_zone_ && events_.Plain() && ApplyUsual(raw);
+    if (!usual) Apply(raw, valid);
   } catch (...) {
     // Read as UTF-8, the error only stands once the rest is known to be
     // valid UTF-8: otherwise the whole text is read again as Windows-1252.
@@ -94,10 +106,20 @@ bool LineReader::Finish() {
 }
 
 bool LineReader::IsInert(std::string_view raw, reader::Key key) const noexcept {
-  if (raw.empty()) return true;
-  const char c = raw.front();
-  if (c == 'B' || c == 'E' || c == ' ' || c == 'V') return false;  // a block, or VERSION
+  if (IsVersionOrBlock(raw)) return false;
   return in_zone_ ? reader::ZoneKeyOf(raw) == reader::ZoneKey::None : key == reader::Key::None;
+}
+
+inline bool LineReader::ApplyUsual(std::string_view raw) {
+  const reader::Key key = reader::EventKeyOf(raw);
+  // A line that names no event property changes nothing here unless it may
+  // begin or end a block, or set VERSION; it is valid text.
+  if (key == reader::Key::None) return !IsVersionOrBlock(raw);
+  line_.key = key;
+  if (!decoder_.AsItStands(raw, reader::kKeywords[static_cast<std::size_t>(key)].size(), line_))
+    return false;
+  events_.Steps(line_, false);
+  return true;
 }
 
 inline void LineReader::Apply(std::string_view raw, bool valid) {
