@@ -66,6 +66,15 @@ class Utf8LineSplitter {
   // Steps p over the character that starts at it (a byte from 0x80 up);
   // false when the piece ends inside it, which is kept for the next piece.
   bool StepCharacter(const Byte*& p, const Byte* end) noexcept;
+  // Steps p over a control byte other than CR and LF. A NUL that is dropped
+  // leaves the line so far in carry_, and the line goes on after it.
+  void StepControl(const Byte*& line, const Byte*& p) {
+    if (*p == 0 && drop_nul_) {
+      carry_.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(p - line));
+      line = p + 1;
+    }
+    ++p;
+  }
 
   // Delivers a line that ends in this piece, after the carried start of it.
   template <class OnLine>
@@ -170,6 +179,11 @@ inline const Utf8LineSplitter::Byte* Utf8LineSplitter::SkipLf(const Byte* p,
 }
 
 inline bool Utf8LineSplitter::StepCharacter(const Byte*& p, const Byte* end) noexcept {
+  // The usual character beyond ASCII is two bytes long.
+  if (p[0] >= 0xC2 && p[0] <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+    p += 2;
+    return true;
+  }
   const int n = CharLength(p, end);
   if (n < 0) {  // cut by the end of the piece: completed by the next one
     cut_size_ = static_cast<std::size_t>(end - p);
@@ -199,20 +213,11 @@ void Utf8LineSplitter::Feed(std::string_view piece, OnLine&& on_line) {
   while ((p = NextMarked(p, end)) < end) {
     const Byte c = *p;
     if (c >= 0x80) {
-      // The usual character beyond ASCII is two bytes long.
-      if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-        p += 2;
-        continue;
-      }
       if (!StepCharacter(p, end)) break;
       continue;
     }
     if (c != '\r' && c != '\n') {
-      if (c == 0 && drop_nul_) {  // the line so far is kept, and goes on after the NUL
-        carry_.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(p - line));
-        line = p + 1;
-      }
-      ++p;
+      StepControl(line, p);
       continue;
     }
     const std::string_view text(reinterpret_cast<const char*>(line),

@@ -74,6 +74,12 @@ void AddDescription(std::vector<std::string>& lines, std::string_view text, bool
 
 }  // namespace
 
+void EventLines::BeginEvent() {
+  event_ = &events_.Add();
+  event_->SetvTimeZone(zone_);  // the time zone as read so far
+  nested_.clear();
+}
+
 void EventLines::FlushSummary() {
   if (summary_event_) summary_event_->SetSummary(std::move(summary_));
   summary_event_ = nullptr;
@@ -87,14 +93,11 @@ std::string_view EventLines::ZoneOf(std::string_view value) const noexcept {
 
 bool EventLines::EventBlock(const Block& block, std::string_view text, bool continuation) {
   if (block.Begins("VEVENT"sv)) {
-    event_ = &events_.Add();
-    event_->SetvTimeZone(zone_);  // the time zone as read so far
-    nested_.clear();
+    BeginEvent();
     return false;
   }
   if (block.Ends("VEVENT"sv)) {
-    event_ = nullptr;
-    nested_.clear();
+    EndEvent();
     return false;
   }
   return event_ && !continuation &&

@@ -30,10 +30,15 @@ class EventLines {
     return continuation;
   }
   [[nodiscard]] bool InEvent() const noexcept { return event_ != nullptr; }
-  // A line now is the usual event line: inside an event, outside the blocks
-  // nested in it, and not continuing a soft line break.
-  [[nodiscard]] bool Plain() const noexcept {
-    return event_ != nullptr && nested_.empty() && !soft_break_;
+  // The line now continues the one before (a soft line break).
+  [[nodiscard]] bool Continues() const noexcept { return soft_break_; }
+  // A line now is inside an event and outside the blocks nested in it.
+  [[nodiscard]] bool InPlainEvent() const noexcept { return event_ != nullptr && nested_.empty(); }
+  // BEGIN:VEVENT and END:VEVENT, wherever they stand.
+  void BeginEvent();
+  void EndEvent() noexcept {
+    event_ = nullptr;
+    nested_.clear();
   }
   // Applies a line that begins or ends no block to the current event.
   void Steps(const PropertyText& line, bool continuation);

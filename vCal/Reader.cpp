@@ -41,8 +41,9 @@ class LineReader {
   bool Finish();
 
  private:
-  // Applies the usual event line the short way (see EventLines::Plain);
-  // false, having changed nothing, for any other line.
+  // Applies the usual line the short way: one that changes nothing, begins
+  // or ends an event as written, or sets a property of an event outside its
+  // nested blocks; false, having changed nothing, for any other line.
   [[gnu::always_inline]] inline bool ApplyUsual(std::string_view raw);
   // Inlined into Property: one call less for every line.
   [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid);
@@ -85,9 +86,9 @@ void LineReader::Property(std::string_view raw, bool valid) {
     return;
   }
   try {
-    // The short way needs what the long one would find: an event open, no
-    // zone block, a line known to be UTF-8 and read as such.
-    const bool usual = valid && !cp1252_ && !in_zone_ && events_.Plain() && ApplyUsual(raw);
+    // The short way needs what the long one would find: no zone block, no
+    // soft line break before, a line known to be UTF-8 and read as such.
+    const bool usual = valid && !cp1252_ && !in_zone_ && !events_.Continues() && ApplyUsual(raw);
     if (!usual) Apply(raw, valid);
   } catch (...) {
     // Read as UTF-8, the error only stands once the rest is known to be
@@ -114,7 +115,19 @@ inline bool LineReader::ApplyUsual(std::string_view raw) {
   const reader::Key key = reader::EventKeyOf(raw);
   // A line that names no event property changes nothing here unless it may
   // begin or end a block, or set VERSION; it is valid text.
-  if (key == reader::Key::None) return !IsVersionOrBlock(raw);
+  if (key == reader::Key::None) {
+    if (!IsVersionOrBlock(raw)) return true;
+    if (raw == "BEGIN:VEVENT"sv) {
+      events_.BeginEvent();
+      return true;
+    }
+    if (raw == "END:VEVENT"sv) {
+      events_.EndEvent();
+      return true;
+    }
+    return false;
+  }
+  if (!events_.InPlainEvent()) return false;
   line_.key = key;
   if (!decoder_.AsItStands(raw, reader::kKeywords[static_cast<std::size_t>(key)].size(), line_))
     return false;
