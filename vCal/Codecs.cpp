@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "classlib/Ascii.h"
 #include "classlib/DateTime.h"
@@ -31,6 +32,59 @@ constexpr std::array<std::uint16_t, 256> CategoriesWithLetter(std::size_t positi
     t[letter + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
   }
   return t;
+}
+
+constexpr std::uint64_t kAsciiZeros = 0x3030'3030'3030'3030ull;
+
+// Eight bytes from p, the first in the lowest byte on every machine.
+std::uint64_t LoadBytes(const char* p) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// Whether every byte of w that mask keeps is an ASCII digit: its high half is
+// 3, and stays 3 once 6 is added (":" to "?" carry into the high half).
+constexpr bool AllDigits(std::uint64_t w, std::uint64_t mask) noexcept {
+  constexpr std::uint64_t kHighHalves = 0xF0F0'F0F0'F0F0'F0F0ull, kSixes = 0x0606'0606'0606'0606ull;
+  const std::uint64_t zeros = kAsciiZeros & mask;
+  return (w & kHighHalves & mask) == zeros && ((w + (kSixes & mask)) & kHighHalves & mask) == zeros;
+}
+
+// Digit values 0..9, one per byte, the first lowest, to two-digit numbers:
+// byte 2k of the result is ten times digit 2k plus digit 2k + 1.
+constexpr std::uint64_t DigitPairs(std::uint64_t digits) noexcept {
+  return digits * 10 + (digits >> 8);
+}
+
+// The k-th two-digit number of DigitPairs' result.
+constexpr int Pair(std::uint64_t pairs, int k) noexcept {
+  return static_cast<int>((pairs >> (16 * k)) & 0xFF);
+}
+
+// The seconds since midnight of hour, minute and second in bytes 2, 4 and 6
+// (each below 100): one multiplication puts hour * 60 + minute in bits 16..31.
+constexpr std::uint32_t SecondsOfDay(std::uint64_t time) noexcept {
+  const std::uint64_t minutes = (((time >> 16) * ((60u << 16) + 1)) >> 16) & 0xFFFF;
+  return static_cast<std::uint32_t>(minutes * 60 + (time >> 48));
+}
+
+// The value of the parts; throws the error of the first bad part, the date's
+// before the time's.
+[[gnu::noinline]] TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
+                                           int second) {
+  const TDateTime date = classlib::EncodeDate(year, month, day);
+  return date + classlib::EncodeTime(hour, minute, second, 0);
+}
+
+// VDateToDateTime for any text: each part read as a number from its UTF-16
+// positions, a missing part as 0.
+[[gnu::noinline]] TDateTime VDateByUtf16Positions(std::string_view text) {
+  const auto part = [text](int pos, int len) {
+    return TextToInt(classlib::Utf16Copy(text, pos, len));
+  };
+  return EncodeDateTime(part(1, 4), part(5, 2), part(7, 2), part(10, 2), part(12, 2), part(14, 2));
 }
 
 }  // namespace
@@ -99,25 +153,28 @@ std::int32_t OffsetToMinutes(std::string_view text) noexcept {
 
 TDateTime VDateToDateTime(std::string_view text) {
   // The usual value, ASCII digits where each part is read, is read where it
-  // stands; anything else part by part as UTF-16 positions.
+  // stands, eight bytes at a time; anything else part by part as UTF-16
+  // positions.
   if (text.size() >= 15 && static_cast<unsigned char>(text[8]) < 0x80) {
-    bool bad = false;
-    const auto two = [text, &bad](std::size_t i) {
-      const unsigned tens = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      const unsigned ones = static_cast<unsigned char>(text[i + 1]) - unsigned{'0'};
-      bad |= (tens > 9) | (ones > 9);
-      return static_cast<int>(tens * 10 + ones);
-    };
-    const int year = two(0) * 100 + two(2);
-    const int month = two(4), day = two(6), hour = two(9), minute = two(11), second = two(13);
-    if (!bad)
-      return classlib::EncodeDate(year, month, day) + classlib::EncodeTime(hour, minute, second, 0);
+    constexpr std::uint64_t kTimeBytes = 0xFFFF'FFFF'FFFF'0000ull;  // hhmmss of "dThhmmss"
+    const std::uint64_t date_bytes = LoadBytes(text.data());
+    const std::uint64_t time_bytes = LoadBytes(text.data() + 7) & kTimeBytes;
+    if (AllDigits(date_bytes, ~std::uint64_t{0}) && AllDigits(time_bytes, kTimeBytes)) [[likely]] {
+      const std::uint64_t d = DigitPairs(date_bytes - kAsciiZeros);
+      const std::uint64_t t = DigitPairs(time_bytes - (kAsciiZeros & kTimeBytes));
+      const int year = Pair(d, 0) * 100 + Pair(d, 1), month = Pair(d, 2), day = Pair(d, 3);
+      const std::uint64_t time = t & 0x00FF'00FF'00FF'0000ull;  // hour, minute, second
+      // A part at or above its limit (24, 60, 60) sets the high bit of its byte.
+      const bool time_ok = ((time + 0x0044'0044'0068'0000ull) & 0x0080'0080'0080'0000ull) == 0;
+      // Whole seconds over a day's seconds: the same quotient as EncodeTime's
+      // milliseconds over a day's, as a division rounds its exact value.
+      if (const std::optional<TDateTime> date = classlib::TryEncodeDate(year, month, day);
+          date && time_ok) [[likely]]
+        return *date + static_cast<double>(SecondsOfDay(time)) / 86'400.0;
+      return EncodeDateTime(year, month, day, Pair(t, 1), Pair(t, 2), Pair(t, 3));
+    }
   }
-  const auto part = [text](int pos, int len) {
-    return TextToInt(classlib::Utf16Copy(text, pos, len));
-  };
-  const TDateTime date = classlib::EncodeDate(part(1, 4), part(5, 2), part(7, 2));
-  return date + classlib::EncodeTime(part(10, 2), part(12, 2), part(14, 2), 0);
+  return VDateByUtf16Positions(text);
 }
 
 void AppendVDate(TDateTime value, std::string& out) {

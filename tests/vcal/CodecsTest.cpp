@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "TestSupport.h"
 #include "classlib/DateTime.h"
@@ -107,6 +109,55 @@ TEST(VDateToDateTime, RejectsImpossibleDatesBeforeTimes) {
     SCOPED_TRACE(t);
     EXPECT_THROW_MSG(VDateToDateTime(t), EConvertError, "Invalid argument to time encode");
   }
+}
+
+namespace {
+
+// What the encoders make of the parts: the value, or the message they throw.
+std::string Encoded(int year, int month, int day, int hour, int minute, int second) {
+  try {
+    const double date = classlib::EncodeDate(year, month, day);
+    const double value = date + classlib::EncodeTime(hour, minute, second);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+}
+
+std::string Read(const std::string& text) {
+  try {
+    char out[40];
+    std::snprintf(out, sizeof out, "%.17g", VDateToDateTime(text));
+    return out;
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+}
+
+}  // namespace
+
+// Each part read from its digits: every year with days around its leap day,
+// every month and day (00..13, 00..32) of a leap and a common year, every
+// hour, minute and second (00..24, 00..60), to the bit or the error the
+// encoders give.
+TEST(VDateToDateTime, ReadsEveryPartAsTheEncodersDo) {
+  char text[32];
+  const auto check = [&text](int y, int mo, int d, int h, int mi, int s) {
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", y, mo, d, h, mi, s);
+    ASSERT_EQ(Read(text), Encoded(y, mo, d, h, mi, s)) << text;
+  };
+  for (int y = 0; y <= 9999; ++y)
+    for (const int md : {101, 228, 229, 230, 301, 1231, 1232})
+      check(y, md / 100, md % 100, 7, 8, 9);
+  for (const int y : {1900, 2000, 2024, 2025})
+    for (int mo = 0; mo <= 13; ++mo)
+      for (int d = 0; d <= 32; ++d) check(y, mo, d, 23, 59, 59);
+  for (int h = 0; h <= 24; ++h)
+    for (int mi = 0; mi <= 60; ++mi)
+      for (int s = 0; s <= 60; ++s) check(2025, 10, 16, h, mi, s);
+  check(0, 0, 0, 99, 99, 99);  // every part bad: the date's error
 }
 
 TEST(DateTimeToVDate, WritesOnTheContinuousTimeLine) {
