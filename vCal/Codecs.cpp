@@ -18,7 +18,24 @@ namespace {
 constexpr std::array<std::string_view, 8> kStatusWords = {"ACCEPTED",  "NEEDS ACTION", "SENT",
                                                           "TENTATIVE", "CONFIRMED",    "DECLINED",
                                                           "COMPLETED", "DELEGATED"};
+// Per text length below kStatusLengths and first letter (its low five bits,
+// the same in either case): the statuses whose keyword has both. NEEDS ACTION
+// is left out, as any other text gives it too.
+constexpr std::size_t kStatusLengths = 16;
+constexpr std::size_t kStatusShapes = kStatusLengths * 32;
+constexpr std::array<std::uint8_t, kStatusShapes> kStatusesByShape = [] {
+  std::array<std::uint8_t, kStatusShapes> t{};
+  for (std::size_t i = 0; i < kStatusWords.size(); ++i)
+    if (i != esNeedsAction)
+      t.at(kStatusWords[i].size() * 32 + (kStatusWords[i][0] & 0x1F)) |=
+          static_cast<std::uint8_t>(1u << i);
+  return t;
+}();
 constexpr std::array<std::string_view, 3> kClassWords = {"PUBLIC", "PRIVATE", "CONFIDENTIAL"};
+// The lengths IsKeywordNoCase compares.
+constexpr auto kKeywordLength = [](std::string_view w) { return w.size() >= 4 && w.size() <= 16; };
+static_assert(std::ranges::all_of(kStatusWords, kKeywordLength) &&
+              std::ranges::all_of(kClassWords, kKeywordLength));
 constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
     "APPOINTMENT", "BUSINESS",   "EDUCATION", "HOLIDAY",          "MEETING", "MISCELLANEOUS",
     "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
@@ -34,7 +51,45 @@ constexpr std::array<std::uint16_t, 256> CategoriesWithLetter(std::size_t positi
   return t;
 }
 
+// The categories a word can stand for from its first two bytes.
+constexpr auto kCategoriesByFirst = CategoriesWithLetter(0);
+constexpr auto kCategoriesBySecond = CategoriesWithLetter(1);
+constexpr std::size_t kShortestCategoryWord =
+    std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
+
+// StrToCategories for a text whose first positions may each start a word.
+[[gnu::noinline]] TvEventCategories CategoriesInText(std::string_view text, std::size_t positions) {
+  TvEventCategories set;
+  for (std::size_t i = 0; i < positions; ++i) {
+    for (unsigned m = kCategoriesByFirst[static_cast<unsigned char>(text[i])] &
+                      kCategoriesBySecond[static_cast<unsigned char>(text[i + 1])];
+         m != 0; m &= m - 1) {
+      const auto c = static_cast<std::size_t>(std::countr_zero(m));
+      if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
+        set.Include(static_cast<TvEventCategory>(c));
+    }
+  }
+  return set;
+}
+
 constexpr std::uint64_t kAsciiZeros = 0x3030'3030'3030'3030ull;
+
+// Whether text is word, a keyword of 4 to 16 upper-case ASCII letters, in
+// any case: bytes that differ in bit 5 alone are one letter in two cases when
+// the keyword's byte is a letter. Two blocks of four or eight bytes, the
+// second one ending the word and overlapping the first.
+bool IsKeywordNoCase(std::string_view text, std::string_view word) noexcept {
+  const std::size_t n = word.size();
+  if (text.size() != n) return false;
+  const auto differ = [&](std::size_t at, auto block) {
+    decltype(block) t, w;
+    std::memcpy(&t, text.data() + at, sizeof t);
+    std::memcpy(&w, word.data() + at, sizeof w);
+    return ((t ^ w) & ~static_cast<decltype(block)>(0x2020'2020'2020'2020ull)) != 0;
+  };
+  if (n < 8) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+  return !differ(0, std::uint64_t{}) && !differ(n - 8, std::uint64_t{});
+}
 
 // Eight bytes from p, the first in the lowest byte on every machine.
 std::uint64_t LoadBytes(const char* p) noexcept {
@@ -115,6 +170,19 @@ TIntegerText SplitIntegerText(std::string_view text) noexcept {
 }
 
 std::int32_t TextToInt(std::string_view s) noexcept {
+  // The usual values: one to three plain digits, or a word such as OPAQUE
+  // whose first byte (above '9', no 'x' or 'X') can begin no number.
+  if (s.size() - 1 < 3) {
+    unsigned value = 0;
+    bool digits = true;
+    for (const char c : s) {
+      const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+      digits &= d <= 9;
+      value = value * 10 + d;
+    }
+    if (digits) return static_cast<std::int32_t>(value);
+  }
+  if (!s.empty() && static_cast<unsigned char>(s[0]) > '9' && (s[0] | 0x20) != 'x') return 0;
   const TIntegerText parts = SplitIntegerText(s);
   const std::uint32_t limit = parts.Hex ? 0x0FFFFFFFu : 214748364u;
   const std::uint32_t base = parts.Hex ? 16u : 10u;
@@ -214,9 +282,14 @@ std::string_view StatusToStr(TvEventStatus status) noexcept {
 }
 
 TvEventStatus StrToStatus(std::string_view text) noexcept {
-  for (std::size_t i = 0; i < kStatusWords.size(); ++i)
-    if (i != esNeedsAction && classlib::EqualsNoCase(text, kStatusWords[i]))
-      return static_cast<TvEventStatus>(i);
+  // Only a keyword of the text's length and first letter is compared in full.
+  if (text.empty() || text.size() >= kStatusLengths) return esNeedsAction;
+  for (unsigned m =
+           kStatusesByShape[text.size() * 32 + (static_cast<unsigned char>(text[0]) & 0x1F)];
+       m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    if (IsKeywordNoCase(text, kStatusWords[i])) return static_cast<TvEventStatus>(i);
+  }
   return esNeedsAction;
 }
 
@@ -225,30 +298,29 @@ std::string_view ClassToStr(TvEventClass value) noexcept {
 }
 
 TvEventClass StrToClass(std::string_view text) noexcept {
-  if (classlib::EqualsNoCase(text, kClassWords[ecPrivate])) return ecPrivate;
-  if (classlib::EqualsNoCase(text, kClassWords[ecConfidential])) return ecConfidential;
+  if (IsKeywordNoCase(text, kClassWords[ecPrivate])) return ecPrivate;
+  if (IsKeywordNoCase(text, kClassWords[ecConfidential])) return ecConfidential;
   return ecPublic;
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  // The categories a word can stand for from its first two bytes.
-  static constexpr auto kFirst = CategoriesWithLetter(0);
-  static constexpr auto kSecond = CategoriesWithLetter(1);
-  static constexpr std::size_t kShortest =
-      std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
   // A category is in the set when its word stands anywhere in the text,
   // letters compared without case; no word starts in its last few bytes.
-  TvEventCategories set;
-  for (std::size_t i = 0; i + kShortest <= text.size(); ++i) {
-    for (unsigned m = kFirst[static_cast<unsigned char>(text[i])] &
-                      kSecond[static_cast<unsigned char>(text[i + 1])];
-         m != 0; m &= m - 1) {
-      const auto c = static_cast<std::size_t>(std::countr_zero(m));
-      if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
-        set.Include(static_cast<TvEventCategory>(c));
-    }
-  }
-  return set;
+  if (text.size() < kShortestCategoryWord) return {};
+  const std::size_t positions = text.size() - kShortestCategoryWord + 1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto candidates = [bytes](std::size_t i) -> unsigned {
+    return kCategoriesByFirst[bytes[i]] & kCategoriesBySecond[bytes[i + 1]];
+  };
+  // Most texts hold no word: their positions are ruled out four at a time
+  // before any word is compared.
+  std::size_t i = 0;
+  for (; i + 4 <= positions; i += 4)
+    if ((candidates(i) | candidates(i + 1) | candidates(i + 2) | candidates(i + 3)) != 0)
+      return CategoriesInText(text, positions);
+  for (; i < positions; ++i)
+    if (candidates(i) != 0) return CategoriesInText(text, positions);
+  return {};
 }
 
 std::string_view CategoryToStr(TvEventCategory category) noexcept {

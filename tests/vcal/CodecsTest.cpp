@@ -49,6 +49,13 @@ TEST(TextToInt, ReadsLikeTheFormat) {
       {"$1FFFFFFFF", 0x1FFFFFFF},
       {"0", 0},
       {"-0", 0},
+      {"999", 999},
+      {"1a", 1},
+      {"OPAQUE", 0},
+      {"X5", 5},
+      {"\xC3\xB8"
+       "5",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -198,9 +205,18 @@ TEST(DateTimeCodecs, AreInversesOverTheWholeRange) {
 }
 
 TEST(Keywords, StatusClassCategories) {
-  EXPECT_EQ(StrToStatus("tentative"), esTentative);
-  for (const char* t : {"NEEDS ACTION", "NEEDS-ACTION", "needs action", "", " SENT"})
-    EXPECT_EQ(StrToStatus(t), esNeedsAction) << t;
+  // Keywords of one length and first letter: CONFIRMED, COMPLETED, CANCELLED.
+  struct Status {
+    const char* text;
+    TvEventStatus status;
+  } statuses[] = {{"tentative", esTentative},      {"Confirmed", esConfirmed},
+                  {"COMPLETEd", esCompleted},      {"sent", esSent},
+                  {"CANCELLED", esNeedsAction},    {"DELEGATE", esNeedsAction},
+                  {"CONFIRMED ", esNeedsAction},   {"C\xCFNFIRMED", esNeedsAction},
+                  {"NEEDS ACTION", esNeedsAction}, {"NEEDS-ACTION", esNeedsAction},
+                  {"needs action", esNeedsAction}, {"", esNeedsAction},
+                  {" SENT", esNeedsAction}};
+  for (const auto& c : statuses) EXPECT_EQ(StrToStatus(c.text), c.status) << c.text;
   for (int s = esAccepted; s <= esDelegated; ++s)
     EXPECT_EQ(StrToStatus(StatusToStr(TvEventStatus(s))), TvEventStatus(s));
   EXPECT_EQ(StatusToStr(esNeedsAction), "NEEDS ACTION");
@@ -219,6 +235,20 @@ TEST(Keywords, StatusClassCategories) {
   EXPECT_EQ(StrToCategories(""), TvEventCategories{});
   EXPECT_EQ(StrToCategories("TravelVACATIONtravel"), (TvEventCategories{caTravel, caVacation}));
   EXPECT_EQ(StrToCategories("sick day;special occasion;vacation").Mask(), 0x0B00);
+}
+
+// A word is found wherever it starts, at the text's first or last possible
+// position or anywhere between, in texts of many lengths.
+TEST(Keywords, CategoriesAtEveryPosition) {
+  for (std::size_t before = 0; before <= 13; ++before) {
+    for (std::size_t after = 0; after <= 5; ++after) {
+      const std::string text = std::string(before, 'x') + "travel" + std::string(after, 'y');
+      SCOPED_TRACE(text);
+      EXPECT_EQ(StrToCategories(text), TvEventCategories{caTravel});
+      EXPECT_EQ(StrToCategories(text.substr(0, before + 5) + std::string(after, 'y')),
+                TvEventCategories{});
+    }
+  }
 }
 
 // Every category's word in every case of its first two letters, among other
