@@ -26,16 +26,13 @@ double RoundHalfEven(double x) noexcept {
 }  // namespace
 
 TDateTime EncodeDate(int y, int m, int d) {
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) throw EConvertError(msg::kInvalidDate);
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok()) throw EConvertError(msg::kInvalidDate);
-  return static_cast<TDateTime>((sys_days{ymd} - kEpoch).count());
+  if (const std::optional<TDateTime> date = TryEncodeDate(y, m, d)) return *date;
+  throw EConvertError(msg::kInvalidDate);
 }
 
 TDateTime EncodeTime(int h, int mi, int s, int ms) {
-  if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999)
-    throw EConvertError(msg::kInvalidTime);
-  return (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / static_cast<double>(kMsPerDay);
+  if (const std::optional<TDateTime> time = TryEncodeTime(h, mi, s, ms)) return *time;
+  throw EConvertError(msg::kInvalidTime);
 }
 
 DateTimeParts DecodeDateTime(TDateTime value) noexcept {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "classlib/Ascii.h"
 #include "classlib/DateTime.h"
@@ -17,7 +18,24 @@ namespace {
 constexpr std::array<std::string_view, 8> kStatusWords = {"ACCEPTED",  "NEEDS ACTION", "SENT",
                                                           "TENTATIVE", "CONFIRMED",    "DECLINED",
                                                           "COMPLETED", "DELEGATED"};
+// Per text length below kStatusLengths and first letter (its low five bits,
+// the same in either case): the statuses whose keyword has both. NEEDS ACTION
+// is left out, as any other text gives it too.
+constexpr std::size_t kStatusLengths = 16;
+constexpr std::size_t kStatusShapes = kStatusLengths * 32;
+constexpr std::array<std::uint8_t, kStatusShapes> kStatusesByShape = [] {
+  std::array<std::uint8_t, kStatusShapes> t{};
+  for (std::size_t i = 0; i < kStatusWords.size(); ++i)
+    if (i != esNeedsAction)
+      t.at(kStatusWords[i].size() * 32 + (kStatusWords[i][0] & 0x1F)) |=
+          static_cast<std::uint8_t>(1u << i);
+  return t;
+}();
 constexpr std::array<std::string_view, 3> kClassWords = {"PUBLIC", "PRIVATE", "CONFIDENTIAL"};
+// The lengths IsKeywordNoCase compares.
+constexpr auto kKeywordLength = [](std::string_view w) { return w.size() >= 4 && w.size() <= 16; };
+static_assert(std::ranges::all_of(kStatusWords, kKeywordLength) &&
+              std::ranges::all_of(kClassWords, kKeywordLength));
 constexpr std::array<std::string_view, kCategoryCount> kCategoryWords = {
     "APPOINTMENT", "BUSINESS",   "EDUCATION", "HOLIDAY",          "MEETING", "MISCELLANEOUS",
     "PERSONAL",    "PHONE CALL", "SICK DAY",  "SPECIAL OCCASION", "TRAVEL",  "VACATION"};
@@ -31,6 +49,97 @@ constexpr std::array<std::uint16_t, 256> CategoriesWithLetter(std::size_t positi
     t[letter + ('a' - 'A')] |= static_cast<std::uint16_t>(1u << c);
   }
   return t;
+}
+
+// The categories a word can stand for from its first two bytes.
+constexpr auto kCategoriesByFirst = CategoriesWithLetter(0);
+constexpr auto kCategoriesBySecond = CategoriesWithLetter(1);
+constexpr std::size_t kShortestCategoryWord =
+    std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
+
+// StrToCategories for a text whose first positions may each start a word.
+[[gnu::noinline]] TvEventCategories CategoriesInText(std::string_view text, std::size_t positions) {
+  TvEventCategories set;
+  for (std::size_t i = 0; i < positions; ++i) {
+    for (unsigned m = kCategoriesByFirst[static_cast<unsigned char>(text[i])] &
+                      kCategoriesBySecond[static_cast<unsigned char>(text[i + 1])];
+         m != 0; m &= m - 1) {
+      const auto c = static_cast<std::size_t>(std::countr_zero(m));
+      if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
+        set.Include(static_cast<TvEventCategory>(c));
+    }
+  }
+  return set;
+}
+
+constexpr std::uint64_t kAsciiZeros = 0x3030'3030'3030'3030ull;
+
+// Whether text is word, a keyword of 4 to 16 upper-case ASCII letters, in
+// any case: bytes that differ in bit 5 alone are one letter in two cases when
+// the keyword's byte is a letter. Two blocks of four or eight bytes, the
+// second one ending the word and overlapping the first.
+bool IsKeywordNoCase(std::string_view text, std::string_view word) noexcept {
+  const std::size_t n = word.size();
+  if (text.size() != n) return false;
+  const auto differ = [&](std::size_t at, auto block) {
+    decltype(block) t, w;
+    std::memcpy(&t, text.data() + at, sizeof t);
+    std::memcpy(&w, word.data() + at, sizeof w);
+    return ((t ^ w) & ~static_cast<decltype(block)>(0x2020'2020'2020'2020ull)) != 0;
+  };
+  if (n < 8) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+  return !differ(0, std::uint64_t{}) && !differ(n - 8, std::uint64_t{});
+}
+
+// Eight bytes from p, the first in the lowest byte on every machine.
+std::uint64_t LoadBytes(const char* p) noexcept {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// Whether every byte of w that mask keeps is an ASCII digit: its high half is
+// 3, and stays 3 once 6 is added (":" to "?" carry into the high half).
+constexpr bool AllDigits(std::uint64_t w, std::uint64_t mask) noexcept {
+  constexpr std::uint64_t kHighHalves = 0xF0F0'F0F0'F0F0'F0F0ull, kSixes = 0x0606'0606'0606'0606ull;
+  const std::uint64_t zeros = kAsciiZeros & mask;
+  return (w & kHighHalves & mask) == zeros && ((w + (kSixes & mask)) & kHighHalves & mask) == zeros;
+}
+
+// Digit values 0..9, one per byte, the first lowest, to two-digit numbers:
+// byte 2k of the result is ten times digit 2k plus digit 2k + 1.
+constexpr std::uint64_t DigitPairs(std::uint64_t digits) noexcept {
+  return digits * 10 + (digits >> 8);
+}
+
+// The k-th two-digit number of DigitPairs' result.
+constexpr int Pair(std::uint64_t pairs, int k) noexcept {
+  return static_cast<int>((pairs >> (16 * k)) & 0xFF);
+}
+
+// The seconds since midnight of hour, minute and second in bytes 2, 4 and 6
+// (each below 100): one multiplication puts hour * 60 + minute in bits 16..31.
+constexpr std::uint32_t SecondsOfDay(std::uint64_t time) noexcept {
+  const std::uint64_t minutes = (((time >> 16) * ((60u << 16) + 1)) >> 16) & 0xFFFF;
+  return static_cast<std::uint32_t>(minutes * 60 + (time >> 48));
+}
+
+// The value of the parts; throws the error of the first bad part, the date's
+// before the time's.
+[[gnu::noinline]] TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
+                                           int second) {
+  const TDateTime date = classlib::EncodeDate(year, month, day);
+  return date + classlib::EncodeTime(hour, minute, second, 0);
+}
+
+// VDateToDateTime for any text: each part read as a number from its UTF-16
+// positions, a missing part as 0.
+[[gnu::noinline]] TDateTime VDateByUtf16Positions(std::string_view text) {
+  const auto part = [text](int pos, int len) {
+    return TextToInt(classlib::Utf16Copy(text, pos, len));
+  };
+  return EncodeDateTime(part(1, 4), part(5, 2), part(7, 2), part(10, 2), part(12, 2), part(14, 2));
 }
 
 }  // namespace
@@ -61,6 +170,19 @@ TIntegerText SplitIntegerText(std::string_view text) noexcept {
 }
 
 std::int32_t TextToInt(std::string_view s) noexcept {
+  // The usual values: one to three plain digits, or a word such as OPAQUE
+  // whose first byte (above '9', no 'x' or 'X') can begin no number.
+  if (s.size() - 1 < 3) {
+    unsigned value = 0;
+    bool digits = true;
+    for (const char c : s) {
+      const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+      digits &= d <= 9;
+      value = value * 10 + d;
+    }
+    if (digits) return static_cast<std::int32_t>(value);
+  }
+  if (!s.empty() && static_cast<unsigned char>(s[0]) > '9' && (s[0] | 0x20) != 'x') return 0;
   const TIntegerText parts = SplitIntegerText(s);
   const std::uint32_t limit = parts.Hex ? 0x0FFFFFFFu : 214748364u;
   const std::uint32_t base = parts.Hex ? 16u : 10u;
@@ -99,25 +221,28 @@ std::int32_t OffsetToMinutes(std::string_view text) noexcept {
 
 TDateTime VDateToDateTime(std::string_view text) {
   // The usual value, ASCII digits where each part is read, is read where it
-  // stands; anything else part by part as UTF-16 positions.
+  // stands, eight bytes at a time; anything else part by part as UTF-16
+  // positions.
   if (text.size() >= 15 && static_cast<unsigned char>(text[8]) < 0x80) {
-    bool bad = false;
-    const auto two = [text, &bad](std::size_t i) {
-      const unsigned tens = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-      const unsigned ones = static_cast<unsigned char>(text[i + 1]) - unsigned{'0'};
-      bad |= (tens > 9) | (ones > 9);
-      return static_cast<int>(tens * 10 + ones);
-    };
-    const int year = two(0) * 100 + two(2);
-    const int month = two(4), day = two(6), hour = two(9), minute = two(11), second = two(13);
-    if (!bad)
-      return classlib::EncodeDate(year, month, day) + classlib::EncodeTime(hour, minute, second, 0);
+    constexpr std::uint64_t kTimeBytes = 0xFFFF'FFFF'FFFF'0000ull;  // hhmmss of "dThhmmss"
+    const std::uint64_t date_bytes = LoadBytes(text.data());
+    const std::uint64_t time_bytes = LoadBytes(text.data() + 7) & kTimeBytes;
+    if (AllDigits(date_bytes, ~std::uint64_t{0}) && AllDigits(time_bytes, kTimeBytes)) [[likely]] {
+      const std::uint64_t d = DigitPairs(date_bytes - kAsciiZeros);
+      const std::uint64_t t = DigitPairs(time_bytes - (kAsciiZeros & kTimeBytes));
+      const int year = Pair(d, 0) * 100 + Pair(d, 1), month = Pair(d, 2), day = Pair(d, 3);
+      const std::uint64_t time = t & 0x00FF'00FF'00FF'0000ull;  // hour, minute, second
+      // A part at or above its limit (24, 60, 60) sets the high bit of its byte.
+      const bool time_ok = ((time + 0x0044'0044'0068'0000ull) & 0x0080'0080'0080'0000ull) == 0;
+      // Whole seconds over a day's seconds: the same quotient as EncodeTime's
+      // milliseconds over a day's, as a division rounds its exact value.
+      if (const std::optional<TDateTime> date = classlib::TryEncodeDate(year, month, day);
+          date && time_ok) [[likely]]
+        return *date + static_cast<double>(SecondsOfDay(time)) / 86'400.0;
+      return EncodeDateTime(year, month, day, Pair(t, 1), Pair(t, 2), Pair(t, 3));
+    }
   }
-  const auto part = [text](int pos, int len) {
-    return TextToInt(classlib::Utf16Copy(text, pos, len));
-  };
-  const TDateTime date = classlib::EncodeDate(part(1, 4), part(5, 2), part(7, 2));
-  return date + classlib::EncodeTime(part(10, 2), part(12, 2), part(14, 2), 0);
+  return VDateByUtf16Positions(text);
 }
 
 void AppendVDate(TDateTime value, std::string& out) {
@@ -157,9 +282,14 @@ std::string_view StatusToStr(TvEventStatus status) noexcept {
 }
 
 TvEventStatus StrToStatus(std::string_view text) noexcept {
-  for (std::size_t i = 0; i < kStatusWords.size(); ++i)
-    if (i != esNeedsAction && classlib::EqualsNoCase(text, kStatusWords[i]))
-      return static_cast<TvEventStatus>(i);
+  // Only a keyword of the text's length and first letter is compared in full.
+  if (text.empty() || text.size() >= kStatusLengths) return esNeedsAction;
+  for (unsigned m =
+           kStatusesByShape[text.size() * 32 + (static_cast<unsigned char>(text[0]) & 0x1F)];
+       m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    if (IsKeywordNoCase(text, kStatusWords[i])) return static_cast<TvEventStatus>(i);
+  }
   return esNeedsAction;
 }
 
@@ -168,30 +298,29 @@ std::string_view ClassToStr(TvEventClass value) noexcept {
 }
 
 TvEventClass StrToClass(std::string_view text) noexcept {
-  if (classlib::EqualsNoCase(text, kClassWords[ecPrivate])) return ecPrivate;
-  if (classlib::EqualsNoCase(text, kClassWords[ecConfidential])) return ecConfidential;
+  if (IsKeywordNoCase(text, kClassWords[ecPrivate])) return ecPrivate;
+  if (IsKeywordNoCase(text, kClassWords[ecConfidential])) return ecConfidential;
   return ecPublic;
 }
 
 TvEventCategories StrToCategories(std::string_view text) {
-  // The categories a word can stand for from its first two bytes.
-  static constexpr auto kFirst = CategoriesWithLetter(0);
-  static constexpr auto kSecond = CategoriesWithLetter(1);
-  static constexpr std::size_t kShortest =
-      std::ranges::min(kCategoryWords, {}, [](std::string_view w) { return w.size(); }).size();
   // A category is in the set when its word stands anywhere in the text,
   // letters compared without case; no word starts in its last few bytes.
-  TvEventCategories set;
-  for (std::size_t i = 0; i + kShortest <= text.size(); ++i) {
-    for (unsigned m = kFirst[static_cast<unsigned char>(text[i])] &
-                      kSecond[static_cast<unsigned char>(text[i + 1])];
-         m != 0; m &= m - 1) {
-      const auto c = static_cast<std::size_t>(std::countr_zero(m));
-      if (classlib::EqualsNoCase(text.substr(i, kCategoryWords[c].size()), kCategoryWords[c]))
-        set.Include(static_cast<TvEventCategory>(c));
-    }
-  }
-  return set;
+  if (text.size() < kShortestCategoryWord) return {};
+  const std::size_t positions = text.size() - kShortestCategoryWord + 1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto candidates = [bytes](std::size_t i) -> unsigned {
+    return kCategoriesByFirst[bytes[i]] & kCategoriesBySecond[bytes[i + 1]];
+  };
+  // Most texts hold no word: their positions are ruled out four at a time
+  // before any word is compared.
+  std::size_t i = 0;
+  for (; i + 4 <= positions; i += 4)
+    if ((candidates(i) | candidates(i + 1) | candidates(i + 2) | candidates(i + 3)) != 0)
+      return CategoriesInText(text, positions);
+  for (; i < positions; ++i)
+    if (candidates(i) != 0) return CategoriesInText(text, positions);
+  return {};
 }
 
 std::string_view CategoryToStr(TvEventCategory category) noexcept {

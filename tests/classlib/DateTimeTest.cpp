@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "TestSupport.h"
@@ -31,6 +32,45 @@ TEST(DateTime, RejectsImpossibleParts) {
   for (const auto& t : bad_times)
     EXPECT_THROW_MSG(EncodeTime(t[0], t[1], t[2]), EConvertError,
                      "Invalid argument to time encode");
+}
+
+// The day arithmetic against the standard library's calendar: every day of
+// every year 0..10000, with the impossible days 0, 29..32 and months 0, 13.
+TEST(DateTime, EncodesEveryDateAsTheStandardCalendarCounts) {
+  using namespace std::chrono;
+  constexpr sys_days kEpoch = 1899y / December / 30;
+  for (int y = 0; y <= 10000; ++y) {
+    for (int m = 0; m <= 13; ++m) {
+      for (int d = 0; d <= 32; ++d) {
+        const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)},
+                                 day{static_cast<unsigned>(d)}};
+        const bool valid = y >= 1 && y <= 9999 && ymd.ok();
+        const std::optional<TDateTime> value = TryEncodeDate(y, m, d);
+        ASSERT_EQ(value.has_value(), valid) << y << "-" << m << "-" << d;
+        if (valid) {
+          ASSERT_EQ(*value, (sys_days{ymd} - kEpoch).count()) << y << "-" << m << "-" << d;
+        }
+        ASSERT_EQ(IsLeapYear(y), year{y}.is_leap()) << y;
+      }
+    }
+  }
+}
+
+// Whole milliseconds give the same double as summing the parts in doubles.
+TEST(DateTime, EncodesEveryTimeAsTheSumOfItsParts) {
+  for (int h = 0; h <= 24; ++h) {
+    for (int mi = 0; mi <= 60; ++mi) {
+      for (int s = 0; s <= 60; ++s) {
+        for (const int ms : {0, 1, 499, 999, 1000}) {
+          const std::optional<TDateTime> value = TryEncodeTime(h, mi, s, ms);
+          ASSERT_EQ(value.has_value(), h < 24 && mi < 60 && s < 60 && ms < 1000);
+          if (value) {
+            ASSERT_EQ(*value, (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / 86400000.0);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(DateTime, EncodeAndDecodeAreInversesOverEveryMonth) {

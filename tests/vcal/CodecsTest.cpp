@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "TestSupport.h"
 #include "classlib/DateTime.h"
@@ -47,6 +49,13 @@ TEST(TextToInt, ReadsLikeTheFormat) {
       {"$1FFFFFFFF", 0x1FFFFFFF},
       {"0", 0},
       {"-0", 0},
+      {"999", 999},
+      {"1a", 1},
+      {"OPAQUE", 0},
+      {"X5", 5},
+      {"\xC3\xB8"
+       "5",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -109,6 +118,55 @@ TEST(VDateToDateTime, RejectsImpossibleDatesBeforeTimes) {
   }
 }
 
+namespace {
+
+// What the encoders make of the parts: the value, or the message they throw.
+std::string Encoded(int year, int month, int day, int hour, int minute, int second) {
+  try {
+    const double date = classlib::EncodeDate(year, month, day);
+    const double value = date + classlib::EncodeTime(hour, minute, second);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+}
+
+std::string Read(const std::string& text) {
+  try {
+    char out[40];
+    std::snprintf(out, sizeof out, "%.17g", VDateToDateTime(text));
+    return out;
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+}
+
+}  // namespace
+
+// Each part read from its digits: every year with days around its leap day,
+// every month and day (00..13, 00..32) of a leap and a common year, every
+// hour, minute and second (00..24, 00..60), to the bit or the error the
+// encoders give.
+TEST(VDateToDateTime, ReadsEveryPartAsTheEncodersDo) {
+  char text[32];
+  const auto check = [&text](int y, int mo, int d, int h, int mi, int s) {
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", y, mo, d, h, mi, s);
+    ASSERT_EQ(Read(text), Encoded(y, mo, d, h, mi, s)) << text;
+  };
+  for (int y = 0; y <= 9999; ++y)
+    for (const int md : {101, 228, 229, 230, 301, 1231, 1232})
+      check(y, md / 100, md % 100, 7, 8, 9);
+  for (const int y : {1900, 2000, 2024, 2025})
+    for (int mo = 0; mo <= 13; ++mo)
+      for (int d = 0; d <= 32; ++d) check(y, mo, d, 23, 59, 59);
+  for (int h = 0; h <= 24; ++h)
+    for (int mi = 0; mi <= 60; ++mi)
+      for (int s = 0; s <= 60; ++s) check(2025, 10, 16, h, mi, s);
+  check(0, 0, 0, 99, 99, 99);  // every part bad: the date's error
+}
+
 TEST(DateTimeToVDate, WritesOnTheContinuousTimeLine) {
   using classlib::EncodeDate;
   using classlib::EncodeTime;
@@ -147,9 +205,18 @@ TEST(DateTimeCodecs, AreInversesOverTheWholeRange) {
 }
 
 TEST(Keywords, StatusClassCategories) {
-  EXPECT_EQ(StrToStatus("tentative"), esTentative);
-  for (const char* t : {"NEEDS ACTION", "NEEDS-ACTION", "needs action", "", " SENT"})
-    EXPECT_EQ(StrToStatus(t), esNeedsAction) << t;
+  // Keywords of one length and first letter: CONFIRMED, COMPLETED, CANCELLED.
+  struct Status {
+    const char* text;
+    TvEventStatus status;
+  } statuses[] = {{"tentative", esTentative},      {"Confirmed", esConfirmed},
+                  {"COMPLETEd", esCompleted},      {"sent", esSent},
+                  {"CANCELLED", esNeedsAction},    {"DELEGATE", esNeedsAction},
+                  {"CONFIRMED ", esNeedsAction},   {"C\xCFNFIRMED", esNeedsAction},
+                  {"NEEDS ACTION", esNeedsAction}, {"NEEDS-ACTION", esNeedsAction},
+                  {"needs action", esNeedsAction}, {"", esNeedsAction},
+                  {" SENT", esNeedsAction}};
+  for (const auto& c : statuses) EXPECT_EQ(StrToStatus(c.text), c.status) << c.text;
   for (int s = esAccepted; s <= esDelegated; ++s)
     EXPECT_EQ(StrToStatus(StatusToStr(TvEventStatus(s))), TvEventStatus(s));
   EXPECT_EQ(StatusToStr(esNeedsAction), "NEEDS ACTION");
@@ -168,6 +235,20 @@ TEST(Keywords, StatusClassCategories) {
   EXPECT_EQ(StrToCategories(""), TvEventCategories{});
   EXPECT_EQ(StrToCategories("TravelVACATIONtravel"), (TvEventCategories{caTravel, caVacation}));
   EXPECT_EQ(StrToCategories("sick day;special occasion;vacation").Mask(), 0x0B00);
+}
+
+// A word is found wherever it starts, at the text's first or last possible
+// position or anywhere between, in texts of many lengths.
+TEST(Keywords, CategoriesAtEveryPosition) {
+  for (std::size_t before = 0; before <= 13; ++before) {
+    for (std::size_t after = 0; after <= 5; ++after) {
+      const std::string text = std::string(before, 'x') + "travel" + std::string(after, 'y');
+      SCOPED_TRACE(text);
+      EXPECT_EQ(StrToCategories(text), TvEventCategories{caTravel});
+      EXPECT_EQ(StrToCategories(text.substr(0, before + 5) + std::string(after, 'y')),
+                TvEventCategories{});
+    }
+  }
 }
 
 // Every category's word in every case of its first two letters, among other
