@@ -44,9 +44,9 @@ class LineReader {
   // Applies the usual line the short way: one that changes nothing, begins
   // or ends an event as written, or sets a property of an event outside its
   // nested blocks; false, having changed nothing, for any other line.
-  [[gnu::always_inline]] inline bool ApplyUsual(std::string_view raw);
+  [[gnu::always_inline]] inline bool ApplyUsual(std::string_view raw, reader::Key key);
   // Inlined into Property: one call less for every line.
-  [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid);
+  [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid, reader::Key key);
   // True when the line, naming the event property key, can change nothing
   // but the verdict on its bytes: it begins no block and names no property
   // read where it stands.
@@ -88,8 +88,12 @@ void LineReader::Property(std::string_view raw, bool valid) {
   try {
     // The short way needs what the long one would find: no zone block, no
     // soft line break before, a line known to be UTF-8 and read as such.
-    const bool usual = valid && !cp1252_ && !in_zone_ && !events_.Continues() && ApplyUsual(raw);
-    if (!usual) Apply(raw, valid);
+    // Decoding leaves the letters a line begins with as they are: the escapes
+    // and charsets never give or take an ASCII letter there.
+    const reader::Key key = reader::EventKeyOf(raw);
+    const bool usual =
+        valid && !cp1252_ && !in_zone_ && !events_.Continues() && ApplyUsual(raw, key);
+    if (!usual) Apply(raw, valid, key);
   } catch (...) {
     // Read as UTF-8, the error only stands once the rest is known to be
     // valid UTF-8: otherwise the whole text is read again as Windows-1252.
@@ -111,8 +115,7 @@ bool LineReader::IsInert(std::string_view raw, reader::Key key) const noexcept {
   return in_zone_ ? reader::ZoneKeyOf(raw) == reader::ZoneKey::None : key == reader::Key::None;
 }
 
-inline bool LineReader::ApplyUsual(std::string_view raw) {
-  const reader::Key key = reader::EventKeyOf(raw);
+inline bool LineReader::ApplyUsual(std::string_view raw, reader::Key key) {
   // A line that names no event property changes nothing here unless it may
   // begin or end a block, or set VERSION; it is valid text.
   if (key == reader::Key::None) {
@@ -135,11 +138,8 @@ inline bool LineReader::ApplyUsual(std::string_view raw) {
   return true;
 }
 
-inline void LineReader::Apply(std::string_view raw, bool valid) {
+inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key) {
   const bool continuation = events_.TakeContinuation();
-  // Decoding leaves the letters a line begins with as they are: the escapes
-  // and charsets never give or take an ASCII letter there.
-  const reader::Key key = reader::EventKeyOf(raw);
   if (!continuation && IsInert(raw, key)) {
     if (!decoder_.IsText(raw, valid)) not_utf8_ = true;
     return;
