@@ -1,10 +1,8 @@
 // The calendar model: a TvCalendar owns a collection of events and one time
 // zone; each event owns its description and resource lists and its own copy
 // of a time zone; each time zone owns its two observances. An event's lists
-// and zone and a zone's observances are created with their owner (the
-// resource list, which few events have, when it is first asked for to be
-// changed) and destroyed with it, never exchanged, at one address for the
-// owner's whole life.
+// and zone and a zone's observances are members: created and destroyed with
+// their owner, never exchanged, at one address for the owner's whole life.
 //
 // The model is plain data: no property checks what it is given. Writing a
 // property that holds an owned object copies into that object; owned objects
@@ -216,23 +214,17 @@ class TvEvent : public classlib::TCollectionItem {
   void SetClassification(TvEventClass Value) noexcept { FClass = Value; }
   [[nodiscard]] TvEventCategories Categories() const noexcept { return FCategories; }
   void SetCategories(TvEventCategories Value) noexcept { FCategories = Value; }
-  [[nodiscard]] classlib::TStringList& Resources() { return Rare().Resources; }
-  [[nodiscard]] const classlib::TStringList& Resources() const noexcept {
-    return FRare ? FRare->Resources : NoResources();
-  }
-  void SetResources(const classlib::TStringList& Value) {
-    if (FRare || !Value.Lines().empty()) Rare().Resources.Assign(&Value);
-  }
+  [[nodiscard]] classlib::TStringList& Resources() noexcept { return FResources; }
+  [[nodiscard]] const classlib::TStringList& Resources() const noexcept { return FResources; }
+  void SetResources(const classlib::TStringList& Value) { FResources.Assign(&Value); }
   [[nodiscard]] const std::string& AlarmMessage() const noexcept {
     return FRare ? FRare->AlarmMessage : detail::kNoText;
   }
   void SetAlarmMessage(std::string Value) {
     if (FRare || !Value.empty()) Rare().AlarmMessage = std::move(Value);
   }
-  [[nodiscard]] TDateTime AlarmTime() const noexcept { return FRare ? FRare->AlarmTime : 0; }
-  void SetAlarmTime(TDateTime Value) {
-    if (FRare || Value != 0) Rare().AlarmTime = Value;
-  }
+  [[nodiscard]] TDateTime AlarmTime() const noexcept { return FAlarmTime; }
+  void SetAlarmTime(TDateTime Value) noexcept { FAlarmTime = Value; }
   // The recurrence rule, as text.
   [[nodiscard]] const std::string& Recurrency() const noexcept { return FRecurrency; }
   void SetRecurrency(std::string Value) { FRecurrency = std::move(Value); }
@@ -252,17 +244,14 @@ class TvEvent : public classlib::TCollectionItem {
   // An event of the calendar's own collection, which Add makes.
   explicit TvEvent(TvEventCollection& Events);
 
-  // The properties most events leave empty, kept apart so that an event
-  // without them holds one pointer instead of their room; made when one of
-  // them is set, then kept for the event's life.
-  struct RareProperties {
-    classlib::TStringList Resources;
+  // The texts most events leave empty, kept apart so that an event without
+  // them holds one pointer instead of their room; made when one of them is
+  // set, then kept for the event's life.
+  struct RareTexts {
     std::string AlarmMessage;
-    TDateTime AlarmTime = 0;
     std::string Duration;
   };
-  RareProperties& Rare();
-  static const classlib::TStringList& NoResources() noexcept;
+  RareTexts& Rare();
 
   TDateTime FDTEnd = 0;
   TDateTime FDTStart = 0;
@@ -278,11 +267,13 @@ class TvEvent : public classlib::TCollectionItem {
   std::string FURL;
   std::string FUID;
   std::string FLocation;
+  classlib::TStringList FResources;
+  TDateTime FAlarmTime = 0;
   std::string FRecurrency;
   TvTimeZone FvTimeZone;
   detail::SharedText FDTStartZone;
   detail::SharedText FDTEndZone;
-  std::unique_ptr<RareProperties> FRare;
+  std::unique_ptr<RareTexts> FRare;
 };
 
 // The events of a calendar, in file order.

@@ -72,6 +72,7 @@ TvEvent::TvEvent(TvEventCollection& Events)
 void TvEvent::Assign(const classlib::TPersistent* Source) {
   const auto* s = dynamic_cast<const TvEvent*>(Source);
   if (!s || s == this) return;
+  FAlarmTime = s->FAlarmTime;
   FCategories = s->FCategories;
   FClass = s->FClass;
   FDescription.Assign(&s->FDescription);
@@ -80,6 +81,7 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FLocation = s->FLocation;
   FPriority = s->FPriority;
   FRecurrency = s->FRecurrency;
+  FResources.Assign(&s->FResources);
   FStatus = s->FStatus;
   FSummary = s->FSummary;
   FTrans = s->FTrans;
@@ -88,26 +90,17 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
   FvTimeZone.CopyFrom(s->FvTimeZone);
   FDTStartZone = s->FDTStartZone;
   FDTEndZone = s->FDTEndZone;
-  if (s->FRare || FRare) {
-    const RareProperties none;
-    const RareProperties& from = s->FRare ? *s->FRare : none;
-    RareProperties& rare = Rare();
-    rare.Resources.Assign(&from.Resources);
-    rare.AlarmMessage = from.AlarmMessage;
-    rare.AlarmTime = from.AlarmTime;
-    rare.Duration = from.Duration;
+  if (s->FRare) {
+    Rare() = *s->FRare;
+  } else if (FRare) {
+    *FRare = RareTexts{};
   }
   FDTStartIsDate = s->FDTStartIsDate;
 }
 
-TvEvent::RareProperties& TvEvent::Rare() {
-  if (!FRare) FRare = std::make_unique<RareProperties>();
+TvEvent::RareTexts& TvEvent::Rare() {
+  if (!FRare) FRare = std::make_unique<RareTexts>();
   return *FRare;
-}
-
-const classlib::TStringList& TvEvent::NoResources() noexcept {
-  static const classlib::TStringList none;
-  return none;
 }
 
 // --- TvEventCollection ---

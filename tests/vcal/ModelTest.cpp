@@ -209,8 +209,8 @@ TEST(Model, AssignCopiesEveryProperty) {
     EXPECT_EQ(o->RRule(), "rule" + std::to_string(k));
   }
 
-  // An event that never had the rarely set properties empties them, and the
-  // resource list stays where it was.
+  // An event that never had the rarely set texts (and no resources) empties
+  // them, and the resource list stays where it was.
   const classlib::TStringList* resources = &t.Resources();
   t.Assign(&cal.vEvents().Add());
   EXPECT_EQ(&t.Resources(), resources);

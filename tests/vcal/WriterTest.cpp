@@ -325,9 +325,7 @@ TEST(Writer, FullyPopulatedEventByteForByte) {
 
 TEST(Writer, RefusesDatesItCannotReadBack) {
   const TDateTime last = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999);
-  using Setter = void (TvEvent::*)(TDateTime);
-  for (const Setter set :
-       {Setter{&TvEvent::SetDTStart}, Setter{&TvEvent::SetDTEnd}, Setter{&TvEvent::SetAlarmTime}}) {
+  for (const auto set : {&TvEvent::SetDTStart, &TvEvent::SetDTEnd, &TvEvent::SetAlarmTime}) {
     TvCalendar cal(nullptr);
     TvEvent& e = cal.vEvents().Add();
     e.SetAlarmMessage("a");
