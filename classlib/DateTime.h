@@ -47,8 +47,8 @@ constexpr std::optional<TDateTime> TryEncodeDate(int year, int month, int day) n
   const unsigned centuries = years / 100;
   const auto days = static_cast<int>(years * 365 + years / 4 - centuries + centuries / 4) +
                     detail::kDaysFromMarch[month] + day;
-  return static_cast<TDateTime>(days -
-                                693900);  // 1899-12-30 is day 693900 when 0000-03-01 is day 1
+  // Counted from 0000-03-01 as day 1, 1899-12-30 (the value 0) is day 693900.
+  return static_cast<TDateTime>(days - 693900);
 }
 
 // EncodeTime's value, or nothing for a time it rejects.

@@ -43,7 +43,8 @@ class LineReader {
  private:
   // Applies the usual line the short way: one that changes nothing, begins
   // or ends an event as written, or sets a property of an event outside its
-  // nested blocks; false, having changed nothing, for any other line.
+  // nested blocks; false, having changed nothing of the calendar, for any
+  // other line.
   [[gnu::always_inline]] inline bool ApplyUsual(std::string_view raw, reader::Key key);
   // Inlined into Property: one call less for every line.
   [[gnu::always_inline]] inline void Apply(std::string_view raw, bool valid, reader::Key key);
