@@ -99,13 +99,14 @@ Params ParseParams(std::string_view line) noexcept {
   return p;
 }
 
+std::size_t NameEnd(std::string_view raw) noexcept { return FindSpecial(raw, 0); }
+
 bool PlainTzid(std::string_view raw, std::size_t name, Params& p) noexcept {
   const std::size_t zone = name + 6;  // after ";TZID="
   if (raw.substr(name + 1, 5) != "TZID="sv) return false;
   const std::size_t end = FindSpecial(raw, zone);
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  if (end == raw.size() || raw[end] != ':' || end == zone || blank(raw[zone]) ||
-      blank(raw[end - 1]))
+  if (end == raw.size() || raw[end] != ':' || end == zone || IsTrimmedByte(raw[zone]) ||
+      IsTrimmedByte(raw[end - 1]))
     return false;
   p.tzid = raw.substr(zone, end - zone);
   p.value = end + 1;

@@ -173,11 +173,14 @@ inline bool HasEscape(std::string_view text) noexcept {
   return false;
 }
 
+// A byte that Trim takes off the ends of a text.
+constexpr bool IsTrimmedByte(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
+
 // Trim, for the usual value that has nothing to trim at a glance.
 inline std::string_view Trimmed(std::string_view text) noexcept {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  return text.empty() || (!blank(text.front()) && !blank(text.back())) ? text
-                                                                       : classlib::Trim(text);
+  return text.empty() || (!IsTrimmedByte(text.front()) && !IsTrimmedByte(text.back()))
+             ? text
+             : classlib::Trim(text);
 }
 
 // Turns the raw lines of a text into working text: the text's own encoding
@@ -224,13 +227,8 @@ class LineDecoder {
   std::string decoded_;
 };
 
-// Where the name of a line that names no event property ends: at its first
-// ':', ';' or '"', or at its end. Names are short: a loop finds it soonest.
-inline std::size_t NameEnd(std::string_view raw) noexcept {
-  std::size_t i = 0;
-  while (i < raw.size() && raw[i] != ':' && raw[i] != ';' && raw[i] != '"') ++i;
-  return i;
-}
+// Where the name of a line ends: at its first ':', ';' or '"', or at its end.
+std::size_t NameEnd(std::string_view raw) noexcept;
 
 // Reads the parameters of a line whose name ends at name (a ';' there) into
 // p when they are one plain TZID: "TZID=zone:" with no quote, ';' or blank
