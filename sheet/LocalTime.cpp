@@ -58,13 +58,11 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
                   std::span<const vcal::TvTimeZone* const> file_zones,
                   std::span<const std::int64_t> after, LocalToUtc (*database)()) {
   std::vector<std::optional<std::int64_t>> utc(values.size());
-  system_zones::InBatch([&] {
-    for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
-      if (zones[i].empty()) continue;
-      if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
-        utc[i] = ToUtc(zones[i], *local, file_zones, database);
-    }
-  });
+  for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
+    if (zones[i].empty()) continue;
+    if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
+      utc[i] = ToUtc(zones[i], *local, file_zones, database);
+  }
   // Exact time after a value: on the time line where the zone is known, on
   // the clock where it is not.
   for (std::size_t i = 0; i < values.size() && i < after.size(); ++i) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -180,8 +179,6 @@ bool MayBeZoneName(std::string_view name) {
 
 // The registry knows Windows IDs and, through CLDR's mapping, IANA names.
 std::string_view OtherName(std::string_view) { return {}; }
-
-void InBatch(const std::function<void()>& work) { work(); }
 
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {

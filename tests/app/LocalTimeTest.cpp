@@ -163,8 +163,8 @@ TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
   }
 }
 
-// The system database as the C library reads it gives what date/tz gives, on
-// both sides of every change, also for times skipped or met twice.
+// The system database gives what date/tz alone gives, on both sides of every
+// change, also for times skipped or met twice.
 TEST(SystemLocalToUtc, AgreesWithDateTz) {
   for (const char* zone : {"Europe/Oslo", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
                            "America/Sao_Paulo", "Etc/UTC"}) {
@@ -190,6 +190,90 @@ TEST(SystemLocalToUtc, AgreesWithDateTz) {
     EXPECT_EQ(SystemLocalToUtc(name, 0, &untouched), 0);
   }
   EXPECT_EQ(untouched, 7);
+}
+
+// Times on both sides of changes, in the gaps and in the hours met twice,
+// through the system database and on to the reader's clock, for the forms
+// of TZ the C library reads: each as the program showed it before zones
+// were kept in memory.
+TEST(SystemZones, TimesAroundChangesAsBefore) {
+  struct Case {
+    const char* zone;
+    int y, mo, d, h, mi;
+    const char* tz;
+    const char* shown;
+  } cases[] = {
+      {"Europe/Oslo", 2024, 3, 31, 1, 59, "UTC", "2024-03-31 00:59:00"},
+      {"Europe/Oslo", 2024, 3, 31, 2, 0, "UTC", "2024-03-31 01:00:00"},
+      {"Europe/Oslo", 2024, 3, 31, 2, 30, "UTC", "2024-03-31 01:30:00"},
+      {"Europe/Oslo", 2024, 3, 31, 3, 0, "UTC", "2024-03-31 01:00:00"},
+      {"Europe/Oslo", 2024, 10, 27, 1, 59, "UTC", "2024-10-26 23:59:00"},
+      {"Europe/Oslo", 2024, 10, 27, 2, 0, "UTC", "2024-10-27"},
+      {"Europe/Oslo", 2024, 10, 27, 2, 30, "UTC", "2024-10-27 00:30:00"},
+      {"Europe/Oslo", 2024, 10, 27, 3, 0, "UTC", "2024-10-27 02:00:00"},
+      {"America/New_York", 2024, 3, 10, 2, 30, "Europe/Oslo", "2024-03-10 08:30:00"},
+      {"America/New_York", 2024, 3, 10, 3, 0, "Europe/Oslo", "2024-03-10 08:00:00"},
+      {"America/New_York", 2024, 11, 3, 1, 30, "Europe/Oslo", "2024-11-03 06:30:00"},
+      {"America/New_York", 2024, 11, 3, 2, 0, "Europe/Oslo", "2024-11-03 08:00:00"},
+      {"Australia/Lord_Howe", 2024, 4, 7, 1, 45, "UTC", "2024-04-06 14:45:00"},
+      {"Australia/Lord_Howe", 2024, 10, 6, 2, 15, "UTC", "2024-10-05 15:45:00"},
+      {"America/Sao_Paulo", 2018, 11, 4, 0, 30, "UTC", "2018-11-04 03:30:00"},
+      {"America/Sao_Paulo", 2019, 2, 16, 23, 30, "UTC", "2019-02-17 01:30:00"},
+      {"Pacific/Apia", 2011, 12, 30, 12, 0, "UTC", "2011-12-30 22:00:00"},
+      {"Pacific/Apia", 2011, 12, 31, 12, 0, "UTC", "2011-12-30 22:00:00"},
+      {"Europe/Dublin", 2024, 3, 31, 1, 30, "UTC", "2024-03-31 01:30:00"},
+      {"Europe/Dublin", 2024, 10, 27, 1, 30, "UTC", "2024-10-27 00:30:00"},
+      {"Asia/Kolkata", 2024, 6, 1, 9, 0, "America/St_Johns", "2024-06-01 01:00:00"},
+      {"Etc/GMT+5", 2024, 6, 1, 9, 0, "UTC", "2024-06-01 14:00:00"},
+      {"EST5EDT", 2024, 7, 1, 9, 0, "UTC", "2024-07-01 13:00:00"},
+      {"/example.org/Tzfile/Europe/Oslo", 2024, 7, 1, 9, 0, "UTC", "2024-07-01 07:00:00"},
+      {"posix/Europe/Oslo", 2024, 7, 1, 9, 0, "UTC", "2024-07-01 07:00:00"},
+      {"Europe/Oslo", 1970, 1, 1, 0, 30, "UTC", "1969-12-31 23:30:00"},
+      {"Europe/Oslo", 1900, 6, 1, 12, 0, "UTC", "1900-06-01 11:00:00"},
+      {"Europe/Oslo", 2037, 7, 1, 12, 0, "UTC", "2037-07-01 10:00:00"},
+      // Past the zone file's last transition (2037): its footer's rule.
+      {"Europe/Oslo", 2040, 7, 1, 12, 0, "UTC", "2040-07-01 10:00:00"},
+      {"Europe/Oslo", 2100, 7, 1, 12, 0, "UTC", "2100-07-01 10:00:00"},
+      {"Europe/Oslo", 2100, 12, 1, 12, 0, "UTC", "2100-12-01 11:00:00"},
+      // Names that are no zone stay as written; "right/" is read by its tail.
+      {"Nowhere/Unknown", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
+      {"zone.tab", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
+      {"Factory", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
+      {"posixrules", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
+      {"right/Europe/Oslo", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 10:00:00"},
+      // The reader's zone in every form of TZ.
+      {"UTC", 2024, 3, 31, 0, 59, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 01:59:00"},
+      {"UTC", 2024, 3, 31, 1, 0, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 03:00:00"},
+      {"UTC", 2024, 10, 27, 0, 59, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-10-27 02:59:00"},
+      {"UTC", 2024, 10, 27, 1, 0, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-10-27 02:00:00"},
+      {"UTC", 2024, 3, 31, 1, 0, ":Europe/Oslo", "2024-03-31 03:00:00"},
+      {"UTC", 2024, 10, 27, 0, 30, "Europe/Oslo", "2024-10-27 02:30:00"},
+      {"UTC", 2024, 10, 27, 1, 30, "Europe/Oslo", "2024-10-27 02:30:00"},
+      {"UTC", 2024, 7, 1, 12, 0, "", "2024-07-01 12:00:00"},
+      {"UTC", 2024, 7, 1, 12, 0, "Nowhere/Unknown", "2024-07-01 12:00:00"},
+      {"UTC", 2024, 7, 1, 12, 0, "<+0330>-3:30", "2024-07-01 15:30:00"},
+      {"UTC", 2024, 7, 1, 12, 0, ":/usr/share/zoneinfo/Asia/Tokyo", "2024-07-01 21:00:00"},
+      {"Asia/Tokyo", 2024, 7, 1, 12, 0, "EST5EDT", "2024-06-30 23:00:00"},
+      {"Asia/Tokyo", 2024, 7, 1, 12, 0, "Pacific/Chatham", "2024-07-01 15:45:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " in " + c.tz);
+    ScopedEnvironment local_zone("TZ", c.tz);
+    const classlib::TDateTime value = EncodeDate(c.y, c.mo, c.d) + EncodeTime(c.h, c.mi, 0);
+    vcal::TvTimeZone none(nullptr);
+    EXPECT_EQ(DateTimeText(ToLocalTime(value, c.zone, none), {"y-MM-dd", "HH:mm:ss", {}, {}, {}}),
+              c.shown);
+  }
+  // Without TZ, the system's zone.
+  const classlib::TDateTime summer = EncodeDate(2024, 7, 1) + EncodeTime(12, 0, 0);
+  vcal::TvTimeZone none(nullptr);
+  classlib::TDateTime system;
+  {
+    ScopedEnvironment local_zone("TZ", ":/etc/localtime");
+    system = ToLocalTime(summer, "Asia/Tokyo", none);
+  }
+  ScopedEnvironment local_zone("TZ", nullptr);
+  EXPECT_EQ(ToLocalTime(summer, "Asia/Tokyo", none), system);
 }
 
 TEST(FileZoneToUtc, OneObservanceOrNone) {
