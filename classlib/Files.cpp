@@ -130,15 +130,16 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
   // let us replace it.
   if (exists && ::access(path.c_str(), W_OK) != 0) Fail(path, errno);
 
-  // The temporary file goes beside the file the links finally name.
+  // The temporary file goes beside the file the links finally name, under a
+  // short name of its own (created exclusively, unique), which fits wherever
+  // the target's name does, however long that is.
   const std::string real = ResolveLinks(path);
   if (real.empty()) Fail(path, errno);
   const std::string_view dir = DirectoryOf(real);
-  const std::string_view file = std::string_view(real).substr(real.rfind('/') + 1);
   std::string tmp = dir.empty() ? std::string(".") : std::string(dir);
   if (tmp != "/") tmp += '/';
-  tmp.append(".").append(file).append(".XXXXXX");
-  const int fd = ::mkstemp(tmp.data());
+  tmp.append(kSaveTemporaryPrefix).append("XXXXXX");
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
 
   mode_t mode;

@@ -32,12 +32,15 @@ bool DirectoryExists(const std::string& path) noexcept;
 // - a path that does not exist, or names a regular file: the data go to a
 //   temporary file in the same directory (after following symbolic links, so
 //   a link stays a link), which keeps an existing file's permission bits and
-//   is renamed over the target once everything is written;
+//   is renamed over the target once everything is written. Its name is
+//   kSaveTemporaryPrefix and a few unique characters, created exclusively,
+//   so any name the directory allows can be the target's;
 // - a path that names something else (a character device, a FIFO): it is
 //   opened and written in place.
 // On failure throws EFCreateError "Cannot create file "%s". %s" with the
 // absolute path and the system's reason; the old content is then untouched
 // and no temporary file remains.
 void SaveFileAtomic(const std::string& path, std::string_view data);
+inline constexpr std::string_view kSaveTemporaryPrefix = ".save-";
 
 }  // namespace classlib

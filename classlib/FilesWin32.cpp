@@ -116,16 +116,18 @@ bool IsDiskFile(const std::wstring& wide, DWORD attributes) {
 }
 
 // A new temporary file beside the target, so that the replacement is a
-// rename within one volume; its name goes to `tmp`.
+// rename within one volume; its name goes to `tmp`. The name is short
+// (kSaveTemporaryPrefix, a unique part and ".tmp"), so it fits wherever the
+// target's does.
 HANDLE CreateTemporaryBeside(const std::wstring& wide, std::wstring& tmp) {
-  const std::size_t name_at = NameStart(wide);
-  const std::wstring dir = wide.substr(0, name_at);
+  const std::wstring dir = wide.substr(0, NameStart(wide));
+  const std::wstring prefix = Widen(kSaveTemporaryPrefix);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    wchar_t suffix[32];
-    ::swprintf(suffix, 32, L".%08lx%02x.tmp",
+    wchar_t unique[32];
+    ::swprintf(unique, 32, L"%08lx%02x.tmp",
                static_cast<unsigned long>(::GetCurrentProcessId()) ^ ::GetTickCount(), attempt);
-    tmp = dir + L"." + wide.substr(name_at) + suffix;
+    tmp = dir + prefix + unique;
     file = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
     if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;

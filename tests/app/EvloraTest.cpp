@@ -150,6 +150,22 @@ TEST_F(Evlora, LongPathsAreTakenWhole) {
   EXPECT_EQ(rtf_files, std::vector<std::string>{output});
 }
 
+// A file name as long as the system allows but one (254 characters) is
+// written under exactly that name, and nothing else is left beside it.
+TEST_F(Evlora, TheLongestFileNamesAreWritten) {
+  const std::string name = std::string(250, 'n') + ".rtf";
+  for (const char* overwrite : {"-OverWrite:No", "-OverWrite:Yes"}) {
+    SCOPED_TRACE(overwrite);
+    const Result r = Run({"-From:meeting.ics", "-To:" + name, "-Quiet:Yes", overwrite});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(ReadFile(dir_ / name).starts_with("{\\rtf1"));
+  }
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().extension() != ".ics") written.push_back(entry.path().filename());
+  EXPECT_EQ(written, std::vector<std::string>{name});
+}
+
 // NUL bytes, as some servers pad zone names with them, are left out: the
 // first line still reads BEGIN:VCALENDAR and the event keeps its zone.
 TEST_F(Evlora, NulBytesAreLeftOut) {

@@ -56,6 +56,20 @@ TEST(Files, PathsAreNormalisedAsTheStandardLibraryDoes) {
   EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
 }
 
+// The temporary file's name is short: a target named as long as the system
+// allows is written, created and replaced, and nothing is left beside it.
+TEST(Files, SaveWritesTheLongestNames) {
+  TempDir dir;
+  for (const std::size_t length : {254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string target = dir / std::string(length, 'n');
+    SaveFileAtomic(target, "first");
+    SaveFileAtomic(target, "second");
+    EXPECT_EQ(ReadFile(target), "second");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
+}
+
 TEST(Files, SaveReplacesAndKeepsPermissionsAndLinks) {
   TempDir dir;
   const std::string target = dir / "out.rtf";

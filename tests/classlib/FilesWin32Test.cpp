@@ -66,6 +66,20 @@ TEST(FilesWin32, SaveReplacesAndLeavesNoTemporary) {
   EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
+// The temporary file's name is short: a target named as long as the system
+// allows is written, created and replaced, and nothing is left beside it.
+TEST(FilesWin32, SaveWritesTheLongestNames) {
+  TempDir dir;
+  for (const std::size_t length : {254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string target = dir / std::string(length, 'n');
+    SaveFileAtomic(target, "first");
+    SaveFileAtomic(target, "second");
+    EXPECT_EQ(ReadFile(target), "second");
+  }
+  EXPECT_EQ(Entries(dir.path()), 2u);
+}
+
 TEST(FilesWin32, FailedSaveLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
   EXPECT_THROW(SaveFileAtomic(dir / "missing/out.rtf", "x"), EFCreateError);
