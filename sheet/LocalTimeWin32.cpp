@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,13 +75,13 @@ class RegistryZone {
     return zone;
   }
 
-  // The reader's own zone.
-  static RegistryZone Local() {
+  // The reader's own zone; `open` reads a zone of the registry by its ID.
+  static RegistryZone Local(const RegistryZone* (*open)(std::string_view)) {
     DYNAMIC_TIME_ZONE_INFORMATION info{};
     const DWORD id = ::GetDynamicTimeZoneInformation(&info);
     if (id != TIME_ZONE_ID_INVALID && !info.DynamicDaylightTimeDisabled &&
         info.TimeZoneKeyName[0]) {
-      if (auto zone = Open(classlib::Narrow(info.TimeZoneKeyName))) return *zone;
+      if (const RegistryZone* zone = open(classlib::Narrow(info.TimeZoneKeyName))) return *zone;
     }
     RegistryZone zone;
     zone.fixed_ = {info.Bias, info.StandardBias, info.DaylightBias, info.StandardDate,
@@ -143,21 +144,21 @@ class RegistryZone {
   std::vector<ZoneYear> years_;  // from first_year_ on
 };
 
-// The last zone opened: start and end usually name the same one.
-std::optional<RegistryZone> OpenZone(std::string_view name) {
-  thread_local std::string last_name;
-  thread_local std::optional<RegistryZone> last;
-  if (name == last_name && last) return last;
-  std::optional<RegistryZone> zone = RegistryZone::Open(name);
-  if (!zone) {
-    const std::string_view windows = IanaToWindowsZone(name);
-    if (!windows.empty()) zone = RegistryZone::Open(windows);
+// The zone `name` names (a Windows ID, else an IANA name through CLDR's
+// mapping), read from the registry at its first use in the run and kept;
+// none, also remembered, for a name the registry does not know.
+const RegistryZone* OpenZone(std::string_view name) {
+  thread_local std::map<std::string, std::optional<RegistryZone>, std::less<>> zones;
+  auto known = zones.find(name);
+  if (known == zones.end()) {
+    std::optional<RegistryZone> zone = RegistryZone::Open(name);
+    if (!zone) {
+      const std::string_view windows = IanaToWindowsZone(name);
+      if (!windows.empty()) zone = RegistryZone::Open(windows);
+    }
+    known = zones.emplace(std::string(name), std::move(zone)).first;
   }
-  if (zone) {
-    last_name = name;
-    last = zone;
-  }
-  return zone;
+  return known->second ? &*known->second : nullptr;
 }
 
 }  // namespace
@@ -182,7 +183,7 @@ std::string_view OtherName(std::string_view) { return {}; }
 
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {
-  const RegistryZone reader = RegistryZone::Local();
+  const RegistryZone reader = RegistryZone::Local(OpenZone);
   for (std::size_t i = 0; i < values.size() && i < utc.size(); ++i) {
     if (!utc[i]) continue;
     const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
@@ -194,7 +195,7 @@ void ToReaderClock(std::span<classlib::TDateTime> values,
 
 int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   if (!system_zones::MayBeZoneName(name)) return 0;
-  const std::optional<RegistryZone> zone = OpenZone(name);
+  const RegistryZone* zone = OpenZone(name);
   if (!zone) return 0;
   // As on other systems: between the offsets a day before and a day after
   // lies at most one change. A time met twice is the earlier one; a skipped

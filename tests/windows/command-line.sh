@@ -44,6 +44,12 @@ check "a bare output name, replaced" 0 "-From:my dir/$name.ics" -To:out.rtf -Ove
 same "a bare output name, replaced" "$work/linux.rtf" "$work/out.rtf"
 check "a drive path" 0 "-From:Z:$(echo "$work/my dir/$name.ics" | tr / '\\')" -To:drive.rtf -Quiet:Yes
 same "a drive path" "$work/linux.rtf" "$work/drive.rtf"
+long="$(printf 'n%.0s' $(seq 250)).rtf"  # 254 characters, one short of the most
+check "a 254-character output name" 0 "-From:my dir\\$name.ics" "-To:$long" -Quiet:Yes
+same "a 254-character output name" "$work/linux.rtf" "$work/$long"
+check "a 254-character output name, replaced" 0 "-From:my dir\\$name.ics" "-To:$long" \
+  -OverWrite:Yes -Quiet:Yes
+same "a 254-character output name, replaced" "$work/linux.rtf" "$work/$long"
 check "a missing input" 1 "-From:my dir\\none.ics" -Quiet:Yes
 check "an output folder that does not exist" 3 "-From:my dir\\$name.ics" "-To:no dir\\x.rtf" -Quiet:Yes
 check "an invalid output name" 3 "-From:my dir\\$name.ics" "-To:my dir\\a?.rtf" -Quiet:Yes
