@@ -32,8 +32,15 @@ struct TIntegerText {
 };
 TIntegerText SplitIntegerText(std::string_view text) noexcept;
 // The value of a decimal digit, or with hex also of a-f and A-F; -1 for any
-// other character.
-int DigitValue(char c, bool hex) noexcept;
+// other character. Inline, as the quoted-printable decoder calls it for every
+// escape.
+inline int DigitValue(char c, bool hex) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 // A converter of one named charset that the system provides (iconv, or a
 // Windows code page); see CharsetsIconv.cpp and CharsetsWin32.cpp.

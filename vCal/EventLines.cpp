@@ -101,7 +101,7 @@ bool EventLines::EventBlock(const Block& block, std::string_view text, bool cont
     return false;
   }
   return event_ && !continuation &&
-         (text.starts_with("BEGIN"sv) || text.starts_with("END"sv) || !nested_.empty()) &&
+         (StartsWithName(text, "BEGIN"sv) || StartsWithName(text, "END"sv) || !nested_.empty()) &&
          InNestedBlock(block);
 }
 

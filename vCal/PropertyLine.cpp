@@ -114,8 +114,8 @@ bool PlainTzid(std::string_view raw, std::size_t name, Params& p) noexcept {
 }
 
 ZoneKey ZoneKeyOf(std::string_view w) noexcept {
-  const auto is = [w](std::string_view keyword) { return w.starts_with(keyword); };
-  if (w.starts_with("TZ"sv)) {
+  const auto is = [w](std::string_view keyword) { return StartsWithName(w, keyword); };
+  if (is("TZ"sv)) {
     return is("TZID"sv)           ? ZoneKey::TzId
            : is("TZURL"sv)        ? ZoneKey::TzUrl
            : is("TZOFFSETFROM"sv) ? ZoneKey::OffsetFrom
@@ -129,14 +129,14 @@ ZoneKey ZoneKeyOf(std::string_view w) noexcept {
 Block ReadBlock(std::string_view text) noexcept {
   if (text.starts_with("BEGIN:"sv)) return {Block::Kind::Begin, text.substr(6)};
   if (text.starts_with("END:"sv)) return {Block::Kind::End, text.substr(4)};
-  // Where text goes on after keyword, its spaces left out; npos when it does
-  // not start with keyword.
+  // Where text goes on after keyword, its spaces left out and its letters in
+  // any case; npos when it does not start with keyword.
   const auto after = [text](std::string_view keyword) {
     std::size_t k = 0;
     std::size_t i = 0;
     for (; i < text.size() && k < keyword.size(); ++i) {
       if (text[i] == ' ') continue;
-      if (text[i] != keyword[k]) return std::string_view::npos;
+      if (classlib::UpperAscii(text[i]) != keyword[k]) return std::string_view::npos;
       ++k;
     }
     return k == keyword.size() ? i : std::string_view::npos;

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "classlib/Ascii.h"
 #include "classlib/StringList.h"
 #include "vCal/CodecsInternal.h"
 
@@ -62,23 +64,49 @@ constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
                                     static_cast<unsigned char>(b));
 }
 
-// The event property the text starts with. No keyword starts another, so a
-// text starts with keyword k exactly when EventKeyOf gives k's key. Inline:
-// it runs for every line.
+// Whether text starts with the name keyword, its letters in any case; the
+// usual name, written as the keyword, is compared as it stands first.
+constexpr bool StartsWithName(std::string_view text, std::string_view keyword) noexcept {
+  return text.starts_with(keyword) || classlib::StartsWithNoCase(text, keyword);
+}
+
+// StartsWithName for a keyword of 2 to 16 upper-case letters, as fast as a
+// comparison of the bytes: a byte that differs from the keyword's letter in
+// bit 5 alone is that letter in the other case. Two blocks, the second
+// ending where the keyword does and overlapping the first.
+inline bool StartsWithLetters(std::string_view text, std::string_view keyword) noexcept {
+  const std::size_t n = keyword.size();
+  if (text.size() < n) return false;
+  const auto differ = [&](std::size_t at, auto block) {
+    decltype(block) t, k;
+    std::memcpy(&t, text.data() + at, sizeof t);
+    std::memcpy(&k, keyword.data() + at, sizeof k);
+    return ((t ^ k) & static_cast<decltype(block)>(~0x2020'2020'2020'2020ull)) != 0;
+  };
+  if (n >= 8) return !differ(0, std::uint64_t{}) && !differ(n - 8, std::uint64_t{});
+  if (n >= 4) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+  return !differ(0, std::uint16_t{}) && !differ(n - 2, std::uint16_t{});
+}
+
+// The event property the text starts with, its name in any letter case. No
+// keyword starts another, so a text starts with keyword k exactly when
+// EventKeyOf gives k's key. Inline: it runs for every line.
 inline Key EventKeyOf(std::string_view w) noexcept {
   using namespace std::string_view_literals;
   // The first two letters leave one keyword at most, DTSTART and DTEND apart.
   const auto is = [w](std::string_view keyword, Key key) {
-    return w.starts_with(keyword) ? key : Key::None;
+    return StartsWithLetters(w, keyword) ? key : Key::None;
   };
   if (w.size() < 2) return Key::None;
-  switch (TwoLetters(w[0], w[1])) {
+  // Clearing bit 5 makes a to z A to Z and no other byte a letter.
+  constexpr char kUpper = ~0x20;
+  switch (TwoLetters(w[0] & kUpper, w[1] & kUpper)) {
     case TwoLetters('C', 'L'):
       return is("CLASS"sv, Key::Class);
     case TwoLetters('C', 'A'):
       return is("CATEGORIES"sv, Key::Categories);
     case TwoLetters('D', 'T'):
-      return w.starts_with("DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
+      return StartsWithLetters(w, "DTSTART"sv) ? Key::DTStart : is("DTEND"sv, Key::DTEnd);
     case TwoLetters('D', 'E'):
       return is("DESCRIPTION"sv, Key::Description);
     case TwoLetters('D', 'U'):
@@ -106,7 +134,7 @@ inline Key EventKeyOf(std::string_view w) noexcept {
   }
 }
 
-// The properties of a time-zone block, told apart in the same way.
+// The properties of a time-zone block, their names in any letter case.
 enum class ZoneKey : std::uint8_t {
   None,
   TzId,
@@ -120,7 +148,7 @@ enum class ZoneKey : std::uint8_t {
 ZoneKey ZoneKeyOf(std::string_view text) noexcept;
 
 // A line that begins or ends a block, read with its spaces left out:
-// "BEGIN:" or "END:" and the block's name after it. Nothing is copied: a
+// "BEGIN:" or "END:" (in any letter case) and the block's name after it. Nothing is copied: a
 // long line costs no memory of its own.
 struct Block {
   enum class Kind : std::uint8_t { None, Begin, End };
@@ -148,9 +176,11 @@ struct Block {
 Block ReadBlock(std::string_view text) noexcept;
 // ReadBlock, for the usual line that a glance at its first byte tells apart.
 inline Block BlockOf(std::string_view text) noexcept {
-  // Only a B or an E can start a block line once the spaces are left out.
-  if (text.empty() || (text.front() != 'B' && text.front() != 'E' && text.front() != ' '))
-    return {};
+  // Only a B or an E, in either case, can start a block line once the spaces
+  // are left out.
+  if (text.empty()) return {};
+  const char first = static_cast<char>(text.front() & ~0x20);
+  if (first != 'B' && first != 'E' && text.front() != ' ') return {};
   return ReadBlock(text);
 }
 

@@ -52,11 +52,12 @@ class LineReader {
   // but the verdict on its bytes: it begins no block and names no property
   // read where it stands.
   [[nodiscard]] bool IsInert(std::string_view raw, reader::Key key) const noexcept;
-  // The line may begin or end a block, or be VERSION, at a glance.
+  // The line may begin or end a block, or be VERSION, at a glance: its first
+  // byte is a blank or one of B, E and V in either case.
   static bool IsVersionOrBlock(std::string_view raw) noexcept {
     if (raw.empty()) return false;
-    const char c = raw.front();
-    return c == 'B' || c == 'E' || c == ' ' || c == 'V';
+    const char c = static_cast<char>(raw.front() & ~0x20);
+    return c == 'B' || c == 'E' || c == 'V' || raw.front() == ' ';
   }
   void TimeZoneLine(const Block& block);
   // Calls set on every observance the line's value goes to: in the
@@ -163,7 +164,8 @@ inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key)
     TimeZoneLine(block);
     return;
   }
-  if (!events_.InEvent() && line_.text.starts_with("VERSION"sv)) version2_ = line_.value == "2.0"sv;
+  if (!events_.InEvent() && reader::StartsWithName(line_.text, "VERSION"sv))
+    version2_ = line_.value == "2.0"sv;
   events_.Line(line_, block, continuation);
 }
 

@@ -14,7 +14,7 @@ bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 // A line that starts or ends a block; a quoted-printable soft break never
 // swallows one.
 bool IsBlockLine(std::string_view line) noexcept {
-  return line.starts_with("BEGIN:"sv) || line.starts_with("END:"sv);
+  return StartsWithName(line, "BEGIN:"sv) || StartsWithName(line, "END:"sv);
 }
 
 // The text ends in an encoded line break "=0D=0A" (either case), after which

@@ -100,6 +100,18 @@ TEST(Hostile, ReaderTable) {
       {"many tiny events, CR line ends", Repeat("BEGIN:VEVENT\rSUMMARY:s\rEND:VEVENT\r", kMany),
        kMany},
       {"many tiny events without END", Repeat("BEGIN:VEVENT\n", kMany), kMany},
+      // Names in any letter case; bytes that differ from a name's letters in
+      // bit 5 alone, but are no letters, name nothing.
+      {"names in mixed case, 200,000 events",
+       Repeat("bEgIn:VEVENT\r\nsUmMaRy:s\r\nDtStArT:20240105T120000\r\neNd:VEVENT\r\n", kMany),
+       kMany,
+       [](const TvCalendar& cal) {
+         EXPECT_EQ(cal.vEvents()[kMany - 1].Summary(), "s");
+         EXPECT_EQ(cal.vEvents()[kMany - 1].DTStart(), EncodeDate(2024, 1, 5) + 0.5);
+       }},
+      {"bytes one bit from a name",
+       InEvent("\x13UMMARY:a\r\n\xD3\xF5MMARY:b\r\n\x02\x05GIN:VEVENT\r\n"), 1,
+       [](const TvCalendar& cal) { EXPECT_EQ(cal.vEvents()[0].Summary(), ""); }},
       {"many empty resources", InEvent("RESOURCES:" + std::string(kBig / 8, ';') + "\r\n"), 1,
        [](const TvCalendar& cal) {
          EXPECT_EQ(cal.vEvents()[0].Resources().Count(), int{kBig / 8});

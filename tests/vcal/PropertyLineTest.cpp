@@ -32,7 +32,17 @@ TEST(PropertyLine, EventKeyIsTheKeywordTheTextStartsWith) {
       {"CATEGORIES:x", Key::Categories},
       {"RESOURCES:a;b", Key::Resources},
       {"RRULE:FREQ=DAILY", Key::RRule},
-      {"summary:lower case", Key::None},
+      // Names match in any letter case.
+      {"summary:lower case", Key::Summary},
+      {"DTStart:20130105T120000", Key::DTStart},
+      {"DTEnd:20130105T120000", Key::DTEnd},
+      {"dtStamp:20130105T120000Z", Key::None},
+      {"Uid:1", Key::Uid},
+      {"rRule:FREQ=DAILY", Key::RRule},
+      // Clearing bit 5 of bytes that are no letters makes no keyword.
+      {"\x04\x14START:x", Key::None},
+      {"\xE4\xF4START:x", Key::None},
+      {"D\x14START:x", Key::None},
       {" SUMMARY:folded", Key::None},
       {"S", Key::None},
       {"", Key::None},
@@ -84,7 +94,13 @@ TEST(PropertyLine, BlockLinesAreReadWithoutTheirSpaces) {
   EXPECT_TRUE(b.Begins("VALARM"));
   EXPECT_EQ(b.Name(buffer), "VALARM");
   EXPECT_TRUE(BlockOf("END:VTIMEZONEX").Ends("VTIMEZONE"));
-  for (const std::string_view text : {"BEGINX:VEVENT", "BEGIN;X=1:VEVENT", "SUMMARY:BEGIN:X", ""})
+  // BEGIN and END in any letter case; the block's name as written.
+  EXPECT_TRUE(BlockOf("begin:VEVENT").Begins("VEVENT"));
+  EXPECT_TRUE(BlockOf("End:VEVENT").Ends("VEVENT"));
+  EXPECT_TRUE(BlockOf(" e nD : VALARM").Ends("VALARM"));
+  EXPECT_FALSE(BlockOf("BEGIN:vevent").Begins("VEVENT"));
+  for (const std::string_view text :
+       {"BEGINX:VEVENT", "BEGIN;X=1:VEVENT", "SUMMARY:BEGIN:X", "\x02\x05GIN:VEVENT", ""})
     EXPECT_EQ(BlockOf(text).kind, Block::Kind::None) << text;
 }
 

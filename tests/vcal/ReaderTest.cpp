@@ -502,3 +502,41 @@ TEST(Reader, NulBytesBetweenBreaksAndBeforeFolds) {
   EXPECT_EQ(cal.vEvents()[0].Summary(), "x y");
   EXPECT_EQ(cal.vEvents()[0].Description().Lines(), std::vector<std::string>{"d"});
 }
+
+TEST(Reader, PropertyNamesInAnyLetterCase) {
+  // As a web exporter writes them, in both formats; the names of blocks and
+  // the keywords of values are read as before.
+  for (const char* version : {"1.0", "2.0"}) {
+    SCOPED_TRACE(version);
+    const std::string text = std::string("Begin:VCALENDAR\r\nVersion:") + version +
+                             "\r\nbegin:VTIMEZONE\r\nTzId:Zone\r\nBegin:STANDARD\r\n"
+                             "DtStart:16011028T030000\r\ntzOffsetTo:+0100\r\nTzName:S\r\n"
+                             "End:STANDARD\r\nend:VTIMEZONE\r\n"
+                             "Begin:VEVENT\r\nDTStart;TZID=Zone:20240105T120000\r\n"
+                             "DTEnd:20240105T130000Z\r\nSummary:Web\r\n"
+                             "  export\r\nstatus:Confirmed\r\nClass:PRIVATE\r\n"
+                             "Description;Encoding=Quoted-Printable:a=0D=0Ab\r\n"
+                             "Begin:VALARM\r\nDescription:alarm\r\nEnd:VALARM\r\n"
+                             "Location:Room\r\nEnd:VEVENT\r\n";
+    const auto cal = Load(text);
+    ASSERT_EQ(cal->vEvents().Count(), 1);
+    const TvEvent& e = First(cal);
+    EXPECT_DOUBLE_EQ(e.DTStart(), EncodeDate(2024, 1, 5) + EncodeTime(12, 0, 0));
+    EXPECT_EQ(e.DTStartZone(), "Zone");
+    EXPECT_DOUBLE_EQ(e.DTEnd(), EncodeDate(2024, 1, 5) + EncodeTime(13, 0, 0));
+    EXPECT_EQ(e.DTEndZone(), "UTC");
+    // iCalendar 2.0 takes the fold's blank away, vCalendar 1.0 keeps one.
+    EXPECT_EQ(e.Summary(), version == std::string("2.0") ? "Web export" : "Web  export");
+    EXPECT_EQ(e.Status(), esConfirmed);
+    EXPECT_EQ(e.Classification(), ecPrivate);
+    EXPECT_EQ(e.Description().Lines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(e.Location(), "Room");  // after the alarm's end
+    EXPECT_EQ(cal->vTimeZone().ID(), "Zone");
+    EXPECT_EQ(cal->vTimeZone().Standard().OffsetTo(), 60);
+    EXPECT_EQ(cal->vTimeZone().Standard().Name(), "S");
+    EXPECT_DOUBLE_EQ(cal->vTimeZone().Standard().DTStart(),
+                     EncodeDate(1601, 10, 28) + EncodeTime(3, 0, 0));
+  }
+  // A block's name is a value: "vevent" begins no event.
+  EXPECT_EQ(Load("BEGIN:vevent\r\nSUMMARY:x\r\nEND:vevent\r\n")->vEvents().Count(), 0);
+}
