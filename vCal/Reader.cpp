@@ -100,6 +100,7 @@ void LineReader::Property(std::string_view raw, bool valid) {
     // Read as UTF-8, the error only stands once the rest is known to be
     // valid UTF-8: otherwise the whole text is read again as Windows-1252.
     events_.FlushSummary();
+    events_.FlushDetails();
     if (cp1252_) throw;
     error_ = std::current_exception();
   }
@@ -108,6 +109,7 @@ void LineReader::Property(std::string_view raw, bool valid) {
 bool LineReader::Finish() {
   if (not_utf8_) return false;
   events_.FlushSummary();
+  events_.FlushDetails();
   if (error_) std::rethrow_exception(error_);
   return true;
 }
@@ -166,6 +168,8 @@ inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key)
   }
   if (!events_.InEvent() && reader::StartsWithName(line_.text, "VERSION"sv))
     version2_ = line_.value == "2.0"sv;
+  if (!events_.InEvent() && key == reader::Key::Method && reader::NameEnd(line_.text) == 6)
+    calendar_.SetMethod(std::string(line_.value));
   events_.Line(line_, block, continuation);
 }
 
@@ -235,12 +239,14 @@ bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
 void TvCalendar::LoadFromFile(const std::string& FileName) {
   FvEvents.Clear();
   FvTimeZones.clear();
+  FMethod.clear();
   InsertFromFile(FileName);
 }
 
 void TvCalendar::LoadFromStream(classlib::TStream& Stream) {
   FvEvents.Clear();
   FvTimeZones.clear();
+  FMethod.clear();
   InsertFromStream(Stream);
 }
 
