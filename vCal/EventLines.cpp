@@ -175,7 +175,7 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       // (TRANSPARENT) leaves it free.
       const std::int32_t t = classlib::EqualsNoCase(w.Text(), "TRANSPARENT"sv) ? 1
                              : classlib::EqualsNoCase(w.Text(), "OPAQUE"sv)    ? 0
-                                                                               : TextToInt(w.Text());
+                                                                            : TextToInt(w.Text());
       e.SetTransp(t == 0 ? etFree : t == 1 ? etNotFree : etOther);
       break;
     }

@@ -151,7 +151,8 @@ std::string DurationText(std::int64_t seconds) {
 // display alarm that many minutes before the start.
 void WriteAlarm(Lines& lines, const TvEvent& e) {
   if (e.AlarmMessage().empty() || e.AlarmTime() == 0 || e.DTStart() == 0) return;
-  const auto before = static_cast<std::int64_t>(std::llround((e.AlarmTime() - e.DTStart()) * 86400));
+  const auto before =
+      static_cast<std::int64_t>(std::llround((e.AlarmTime() - e.DTStart()) * 86400));
   lines.Short("BEGIN:VALARM"sv);
   lines.Short("ACTION:DISPLAY"sv);
   lines.Text("DESCRIPTION"sv, e.AlarmMessage());

@@ -16,9 +16,7 @@ bool IsForbiddenControl(char c) noexcept {
   return (u < 0x20 && c != '\t') || u == 0x7F;
 }
 
-bool IsContinuationByte(char c) noexcept {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+bool IsContinuationByte(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string UtcText(std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
