@@ -71,12 +71,15 @@ void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lin
   }
 }
 
-// A start or an end: a UTC time with "Z"; a time in a zone in UTC with "Z"
-// too, since 1.0 has no zone parameter, when the zone's rules are known;
-// any other as written.
+// A start or an end: a date read as a date without its time; a UTC time
+// with "Z"; a time in a zone in UTC with "Z" too, since 1.0 has no zone
+// parameter, when the zone's rules are known; any other as written.
 void AppendTime(const TvCalendar& calendar, const TvEvent& e, TDateTime value,
                 std::string_view zone, std::string& out) {
-  if (const std::optional<TDateTime> utc = writer::ToUtc(calendar, e, value, zone)) {
+  if (writer::WrittenAsDate(e)) {
+    writer::AppendDate(value, out);
+    out.resize(out.size() - 7);  // "Thhmmss"
+  } else if (const std::optional<TDateTime> utc = writer::ToUtc(calendar, e, value, zone)) {
     writer::AppendDate(*utc, out);
     out.push_back('Z');
   } else {

@@ -171,8 +171,7 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   }
   lines.Begin("DTSTAMP:"sv).append(stamp);
   lines.End();
-  const bool date =
-      e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
+  const bool date = WrittenAsDate(e);
   WriteTime(lines, "DTSTART"sv, e.DTStart(), e.DTStartZone(), date);
   TDuration duration;
   if (e.DTEnd() != 0) {
@@ -234,6 +233,10 @@ void AppendDate(TDateTime value, std::string& out) {
   if (const classlib::DateTimeParts p = classlib::DecodeDateTime(value); p.valid && p.year > 9999)
     throw classlib::EConvertError(classlib::msg::kDateBeyond9999);
   AppendVDate(value, out);
+}
+
+bool WrittenAsDate(const TvEvent& e) {
+  return e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
 }
 
 const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,

@@ -14,6 +14,10 @@ namespace vcal::writer {
 // than written in a form that fails to load.
 void AppendDate(TDateTime value, std::string& out);
 
+// Whether the event's start and end are written as dates without a time: a
+// start read as a date, and both whole days.
+bool WrittenAsDate(const TvEvent& event);
+
 // The zone whose rules a TZID of the event names: the calendar's last
 // VTIMEZONE block of that TZID, else the calendar's own vTimeZone, else the
 // event's copy of it, when its ID names that zone and it has an observance;

@@ -121,8 +121,8 @@ TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
           ExpectSamePlace(PlaceOf(original, a.DTEnd(), a.DTEndZone()),
                           PlaceOf(back, b.DTEnd(), b.DTEndZone()), version);
         }
+        EXPECT_EQ(b.DTStartIsDate(), a.DTStartIsDate());
         if (version == vv2) {
-          EXPECT_EQ(b.DTStartIsDate(), a.DTStartIsDate());
           EXPECT_EQ(b.Transp(), a.Transp());
           EXPECT_EQ(b.Classification(), a.Classification());
           EXPECT_EQ(b.Categories(), a.Categories());

@@ -265,14 +265,15 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
       << v2;
 
   // 1.0 has no TZID: a time in a zone the component knows goes in UTC; one in
-  // a zone it only has the name of, and a floating time, stay as written.
+  // a zone it only has the name of, and a floating time, stay as written; a
+  // date stays a date.
   EXPECT_EQ(TimeLines(Saved(cal, vv1)), (std::vector<std::string>{
                                             "DTSTART:20240115T010000Z",
                                             "DTEND:20240715T080000Z",
                                             "DTSTART:20240115T090000Z",
                                             "DTEND:20240115T100000",
-                                            "DTSTART:20240115T000000",
-                                            "DTEND:20240116T000000",
+                                            "DTSTART:20240115",
+                                            "DTEND:20240116",
                                             "DTSTART:20240115T090000",
                                             "DURATION:PT1H",
                                         }));
