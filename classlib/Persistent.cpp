@@ -1,6 +1,7 @@
 #include "classlib/Persistent.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "classlib/Exceptions.h"
 
@@ -33,7 +34,12 @@ TComponent* TComponent::Components(int Index) const {
 
 // --- TCollectionItem ---
 
-TCollectionItem::TCollectionItem(TCollection* collection) : collection_(collection) {
+namespace {
+std::atomic<std::uint64_t> last_item_id{0};
+}  // namespace
+
+TCollectionItem::TCollectionItem(TCollection* collection)
+    : collection_(collection), id_(last_item_id.fetch_add(1, std::memory_order_relaxed) + 1) {
   if (collection_) collection_->items_.push_back(this);
 }
 

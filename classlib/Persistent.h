@@ -3,6 +3,7 @@
 // that own an ordered list of items of one class.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,15 @@ class TCollectionItem : public TPersistent {
   // Moves the item to another position; an index outside the collection
   // throws EArgumentOutOfRangeException "Argument out of range".
   void SetIndex(int Value);
+  // A number no other item made in this process has, from 1; Assign does not
+  // copy it.
+  [[nodiscard]] std::uint64_t ID() const noexcept { return id_; }
   [[nodiscard]] std::string ClassName() const override { return "TCollectionItem"; }
 
  private:
   friend class TCollection;
   TCollection* collection_;
+  std::uint64_t id_;
 };
 
 // An ordered list of items that it owns.

@@ -1,60 +1,16 @@
-// Time zones as a calendar file defines them (VTIMEZONE): a standard and a
-// daylight observance, each in force from its DTSTART and again from every
-// onset its yearly rule (RRULE) gives. Times here are milliseconds since
-// 1970-01-01, a wall-clock reading counted as if it were UTC.
+// The zone rules of a calendar file's VTIMEZONE blocks belong to the calendar
+// component (vCal/ZoneRules.h); the sheet converts through them.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-#include "classlib/DateTime.h"
-
-namespace vcal {
-class TvTimeZone;
-}
+#include "vCal/ZoneRules.h"
 
 namespace evlora {
 
-// The reading of a date-time value in milliseconds since 1970-01-01;
-// nullopt for a value that cannot be taken apart.
-std::optional<std::int64_t> WallMilliseconds(classlib::TDateTime value);
-// The date-time value of such a reading.
-classlib::TDateTime FromWallMilliseconds(std::int64_t ms);
-
-// A yearly recurrence rule of the kind time zones use, such as
-// "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU" or
-// "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=8,9,10,11,12,13,14;BYDAY=SU;UNTIL=20061231T070000Z".
-struct TYearlyRule {
-  int Interval = 1;
-  int Count = 0;  // 0: no limit
-  std::optional<std::int64_t> Until;
-  bool UntilIsUtc = false;
-  std::vector<int> Months;                    // 1..12
-  std::vector<std::pair<int, int>> Weekdays;  // ordinal (0: every), weekday 0 = Sunday
-  std::vector<int> MonthDays;                 // 1..31, or -1..-31 from the month's end
-  // The time of day of each onset, where the rule names it (BYHOUR,
-  // BYMINUTE, BYSECOND with one value each); else the start's.
-  std::optional<int> Hour, Minute, Second;
-};
-
-// nullopt for a rule that is not yearly, has a part other than INTERVAL,
-// COUNT, UNTIL, BYMONTH, BYDAY, BYMONTHDAY, BYHOUR, BYMINUTE, BYSECOND and
-// WKST, more than one hour, minute or second, or a malformed value.
-std::optional<TYearlyRule> ParseYearlyRule(std::string_view text);
-
-// The onsets `rule` gives in the years first..last, in order, for a rule that
-// starts at `start` (wall clock); `offset_from` (minutes) turns an onset into
-// UTC for a UTC UNTIL.
-std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start,
-                                     std::int32_t offset_from, int first, int last);
-
-// The UTC time of the wall-clock time `local` in `zone`. A time that occurs
-// twice is the earlier; a time skipped by a change takes the offset in force
-// before it. nullopt when neither observance is set, or a rule or a DTSTART
-// cannot be evaluated.
-std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int64_t local);
+using vcal::FileZoneToUtc;
+using vcal::FromWallMilliseconds;
+using vcal::ParseYearlyRule;
+using vcal::RuleOnsets;
+using vcal::TYearlyRule;
+using vcal::WallMilliseconds;
 
 }  // namespace evlora

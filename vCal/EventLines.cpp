@@ -180,7 +180,11 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       break;
     case Key::Transp: {
       w.Change(w.Value());
-      const std::int32_t t = TextToInt(w.Text());
+      // 2.0's keywords, then 1.0's numbers: 0 (OPAQUE) blocks time, 1
+      // (TRANSPARENT) leaves it free.
+      const std::int32_t t = classlib::EqualsNoCase(w.Text(), "TRANSPARENT"sv) ? 1
+                             : classlib::EqualsNoCase(w.Text(), "OPAQUE"sv)    ? 0
+                                                                            : TextToInt(w.Text());
       e.SetTransp(t == 0 ? etFree : t == 1 ? etNotFree : etOther);
       break;
     }

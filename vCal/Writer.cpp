@@ -1,8 +1,10 @@
 // The writer: the whole text is built in one string and handed to the stream
-// in a single write.
+// in a single write. This file writes vCalendar 1.0; vCal/WriterIcal.cpp
+// writes iCalendar 2.0.
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "classlib/DateTime.h"
@@ -13,6 +15,7 @@
 #include "vCal/Calendar.h"
 #include "vCal/Codecs.h"
 #include "vCal/CodecsInternal.h"
+#include "vCal/WriterIcal.h"
 
 namespace vcal {
 namespace {
@@ -68,26 +71,33 @@ void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lin
   }
 }
 
-// A date as the reader can read it back. The text form has four digits for
-// the year, so a date after 9999-12-31 is refused rather than written in a
-// form that fails to load.
-void AppendDate(TDateTime value, std::string& out) {
-  if (const classlib::DateTimeParts p = classlib::DecodeDateTime(value); p.valid && p.year > 9999)
-    throw classlib::EConvertError(classlib::msg::kDateBeyond9999);
-  AppendVDate(value, out);
+// A start or an end: a date read as a date without its time; a UTC time
+// with "Z"; a time in a zone in UTC with "Z" too, since 1.0 has no zone
+// parameter, when the zone's rules are known; any other as written.
+void AppendTime(const TvCalendar& calendar, const TvEvent& e, TDateTime value,
+                std::string_view zone, std::string& out) {
+  if (writer::WrittenAsDate(e)) {
+    writer::AppendDate(value, out);
+    out.resize(out.size() - 7);  // "Thhmmss"
+  } else if (const std::optional<TDateTime> utc = writer::ToUtc(calendar, e, value, zone)) {
+    writer::AppendDate(*utc, out);
+    out.push_back('Z');
+  } else {
+    writer::AppendDate(value, out);
+  }
 }
 
-void WriteEvent(std::string& out, const TvEvent& e) {
+void WriteEvent(std::string& out, const TvCalendar& calendar, const TvEvent& e) {
   out.append("BEGIN:VEVENT\r\nDTSTART:");
-  AppendDate(e.DTStart(), out);
-  // An event read without DTEND but with a DURATION gets its DURATION back
-  // in place of DTEND (iCalendar allows one of the two).
+  AppendTime(calendar, e, e.DTStart(), e.DTStartZone(), out);
+  // An event without an end gets none: its DURATION as read, when it has
+  // one (iCalendar allows one of the two), else no line at all.
   TDuration duration;
-  if (e.DTEnd() == 0 && ParseDuration(e.Duration(), duration)) {
-    out.append("\r\nDURATION:").append(classlib::Trim(e.Duration()));
-  } else {
+  if (e.DTEnd() != 0) {
     out.append("\r\nDTEND:");
-    AppendDate(e.DTEnd(), out);
+    AppendTime(calendar, e, e.DTEnd(), e.DTEndZone(), out);
+  } else if (ParseDuration(e.Duration(), duration)) {
+    out.append("\r\nDURATION:").append(classlib::Trim(e.Duration()));
   }
   out.append("\r\nPRIORITY:");
   AppendInt(e.Priority(), out);
@@ -103,7 +113,7 @@ void WriteEvent(std::string& out, const TvEvent& e) {
   if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
   if (!e.AlarmMessage().empty() && e.AlarmTime() != 0) {
     out.append("DALARM:");
-    AppendDate(e.AlarmTime(), out);
+    writer::AppendDate(e.AlarmTime(), out);
     out.append(";PT5M;2;");
     AppendEncodedQP(e.AlarmMessage(), out);
     out.append(kCrLf);
@@ -152,11 +162,14 @@ std::string TvCalendar::SaveToString() const {
   std::string out;
   out.reserve(EstimateSize(*this));
   out.append("BEGIN:VCALENDAR\r\n");
-  if (!FProdID.empty()) PlainLine(out, "PRODID", FProdID);
-  if (!FTimeZone.empty()) PlainLine(out, "TZ", FTimeZone);
-  if (FvCalendarVersion == vv1) out.append("VERSION:1.0\r\n");
-  if (FvCalendarVersion == vv2) out.append("VERSION:2.0\r\n");
-  for (int i = 0; i < FvEvents.Count(); ++i) WriteEvent(out, FvEvents[i]);
+  if (FvCalendarVersion == vv2) {
+    writer::WriteCalendar2(*this, out);
+  } else {
+    if (!FProdID.empty()) PlainLine(out, "PRODID", FProdID);
+    if (!FTimeZone.empty()) PlainLine(out, "TZ", FTimeZone);
+    out.append("VERSION:1.0\r\n");
+    for (int i = 0; i < FvEvents.Count(); ++i) WriteEvent(out, *this, FvEvents[i]);
+  }
   out.append("END:VCALENDAR\r\n");
   return out;
 }

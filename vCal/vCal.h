@@ -18,6 +18,8 @@
 //   vCal/Codecs.h          free functions that turn one value between its text
 //                          form and a model type (TextToInt, VDateToDateTime,
 //                          DecodeQP, ValueOf, ...)
+//   vCal/ZoneRules.h       a VTIMEZONE's rules: a wall-clock time in a zone
+//                          the file defines to UTC (FileZoneToUtc)
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
 //   vCal/XmlError.h        EXmlParseError
 //   classlib/...           what the model is built on: TDateTime (days since
@@ -92,3 +94,4 @@
 #include "vCal/FileStringList.h"
 #include "vCal/Types.h"
 #include "vCal/XmlError.h"
+#include "vCal/ZoneRules.h"

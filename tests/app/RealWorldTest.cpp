@@ -375,6 +375,42 @@ TEST_P(RealWorldTimes, StartAndEndAtTheReadersHour) {
   }
 }
 
+// Written in either version and read again, the first event starts and
+// ends at the same hour for readers in two zones. 1.0 has no TZID: a time in
+// a zone the file only names (no VTIMEZONE) is written as it was written, so
+// there it keeps only its wall-clock time.
+TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
+  const WrittenTimes& file = GetParam();
+  vcal::TvCalendar original(nullptr);
+  original.LoadFromFile(TestData(std::string("realworld/") + file.name));
+  ASSERT_GT(original.vEvents().Count(), 0);
+  const vcal::TvEvent& a = original.vEvents()[0];
+  const auto has_rules = [&original](const std::string& zone) {
+    return zone.empty() || zone == "UTC" || original.FindvTimeZone(zone) != nullptr;
+  };
+  for (const vcal::TvCalenderVersion version : {vcal::vv1, vcal::vv2}) {
+    SCOPED_TRACE(version == vcal::vv1 ? "1.0" : "2.0");
+    original.SetvCalendarVersion(version);
+    vcal::TvCalendar back(nullptr);
+    classlib::TMemoryStream stream(original.SaveToString());
+    back.LoadFromStream(stream);
+    ASSERT_GT(back.vEvents().Count(), 0);
+    const vcal::TvEvent& b = back.vEvents()[0];
+    const bool instants =
+        version == vcal::vv2 || (has_rules(a.DTStartZone()) && has_rules(a.DTEndZone()));
+    for (const char* reader_zone : {"Europe/Oslo", "America/New_York"}) {
+      SCOPED_TRACE(reader_zone);
+      ::setenv("TZ", reader_zone, 1);
+      ::tzset();
+      const evlora::TDateFormats formats = evlora::LocaleDateFormats();
+      const evlora::SheetTimeTexts before = evlora::EventTimeTexts(a, formats, instants);
+      const evlora::SheetTimeTexts after = evlora::EventTimeTexts(b, formats, instants);
+      EXPECT_EQ(after.Start, before.Start);
+      EXPECT_EQ(after.End, before.End);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, RealWorldTimes, ::testing::ValuesIn(kTimes), TestName<WrittenTimes>);
 
 INSTANTIATE_TEST_SUITE_P(, RealWorld, ::testing::ValuesIn(kFiles), TestName<RealWorldFile>);

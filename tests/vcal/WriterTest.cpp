@@ -67,13 +67,13 @@ TEST(Writer, EmptyCalendarAndDefaults) {
   TvCalendar cal(nullptr);
   EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
   EXPECT_EQ(Saved(cal).size(), 45u);
-  cal.SetvCalendarVersion(vv2);
   cal.SetTimeZone("+01:00");
-  EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nTZ:+01:00\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+  EXPECT_EQ(Saved(cal), "BEGIN:VCALENDAR\r\nTZ:+01:00\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+  // An event without an end gets no DTEND.
   cal.vEvents().Add();
-  EXPECT_EQ(EventLines(cal), (std::vector<std::string>{
-                                 "DTSTART:18991230T000000", "DTEND:18991230T000000", "PRIORITY:0",
-                                 "STATUS:NEEDS ACTION", "CLASS:PUBLIC", "SUMMARY:", "TRANSP:0"}));
+  EXPECT_EQ(EventLines(cal), (std::vector<std::string>{"DTSTART:18991230T000000", "PRIORITY:0",
+                                                       "STATUS:NEEDS ACTION", "CLASS:PUBLIC",
+                                                       "SUMMARY:", "TRANSP:0"}));
 }
 
 TEST(Writer, ConditionalLinesAndValueForms) {
@@ -203,8 +203,11 @@ TEST(Writer, RoundTripKeepsEverythingWritten) {
     EXPECT_EQ(b.Classification(), a.Classification());
     EXPECT_EQ(b.Priority(), a.Priority());
     EXPECT_EQ(b.Transp(), a.Transp());
-    EXPECT_DOUBLE_EQ(b.DTStart(), a.DTStart());
-    EXPECT_DOUBLE_EQ(b.DTEnd(), a.DTEnd());
+    // The example's times in its zone come back in UTC, an hour earlier.
+    const double moved = i == 0 ? 1.0 / 24 : 0;
+    EXPECT_NEAR(b.DTStart(), a.DTStart() - moved, 1e-9);
+    EXPECT_NEAR(b.DTEnd(), a.DTEnd() - moved, 1e-9);
+    EXPECT_EQ(b.DTStartZone(), i == 0 ? "UTC" : "");
     EXPECT_EQ(b.UID(), a.UID());
     EXPECT_EQ(b.URL(), a.URL());
     EXPECT_EQ(b.Recurrency(), a.Recurrency());
@@ -212,7 +215,7 @@ TEST(Writer, RoundTripKeepsEverythingWritten) {
 }
 
 // An event read with a DURATION and no DTEND gets its DURATION back in
-// place of DTEND; with a DTEND, or a duration that is not one, DTEND stays.
+// place of DTEND; with a DTEND, DTEND stays.
 TEST(Writer, DurationStandsForAMissingEnd) {
   TvCalendar cal(nullptr);
   TvEvent& e = cal.vEvents().Add();
@@ -228,8 +231,10 @@ TEST(Writer, DurationStandsForAMissingEnd) {
   EXPECT_EQ(back.vEvents()[0].Duration(), "PT1H30M");
   EXPECT_EQ(back.vEvents()[0].DTEnd(), 0.0);
 
-  e.SetDuration("-PT1H");
-  EXPECT_NE(cal.SaveToString().find("\r\nDTEND:18991230T000000\r\n"), std::string::npos);
+  e.SetDuration("-PT1H");  // not a duration: neither line
+  text = cal.SaveToString();
+  EXPECT_EQ(text.find("DTEND"), std::string::npos);
+  EXPECT_EQ(text.find("DURATION"), std::string::npos);
   e.SetDuration("PT1H");
   e.SetDTEnd(classlib::EncodeDate(2024, 5, 17) + classlib::EncodeTime(12, 0, 0));
   text = cal.SaveToString();
@@ -279,7 +284,6 @@ TEST(Writer, FullyPopulatedEventByteForByte) {
   TvCalendar cal(nullptr);
   cal.SetProdID("-//Demo//EN");
   cal.SetTimeZone("+01:00");
-  cal.SetvCalendarVersion(vv2);
   TvEvent& e = cal.vEvents().Add();
   e.SetDTStart(EncodeDate(2013, 12, 10) + EncodeTime(9, 30, 0));
   e.SetDTEnd(EncodeDate(2013, 12, 10) + EncodeTime(10, 0, 5));
@@ -301,7 +305,7 @@ TEST(Writer, FullyPopulatedEventByteForByte) {
             "BEGIN:VCALENDAR\r\n"
             "PRODID:-//Demo//EN\r\n"
             "TZ:+01:00\r\n"
-            "VERSION:2.0\r\n"
+            "VERSION:1.0\r\n"
             "BEGIN:VEVENT\r\n"
             "DTSTART:20131210T093000\r\n"
             "DTEND:20131210T100005\r\n"

@@ -1,12 +1,12 @@
-#include "sheet/ZoneRules.h"
+#include "vCal/ZoneRules.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "classlib/Ascii.h"
-#include "vCal/vCal.h"
+#include "vCal/Calendar.h"
 
-namespace evlora {
+namespace vcal {
 namespace {
 
 using namespace std::chrono;
@@ -160,16 +160,16 @@ std::vector<sys_days> DaysInYear(const TYearlyRule& rule, int y, const year_mont
   return days;
 }
 
-bool IsSet(const vcal::TvTimeZoneOffset& o) {
-  return o.DTStart() != 0 || o.OffsetFrom() != 0 || o.OffsetTo() != 0 || !o.RRule().empty();
-}
-
 struct Transition {
   std::int64_t at;             // UTC
   std::int64_t before, after;  // offsets in milliseconds
 };
 
 }  // namespace
+
+bool IsObservanceSet(const TvTimeZoneOffset& o) noexcept {
+  return o.DTStart() != 0 || o.OffsetFrom() != 0 || o.OffsetTo() != 0 || !o.RRule().empty();
+}
 
 std::optional<std::int64_t> WallMilliseconds(classlib::TDateTime value) {
   const classlib::DateTimeParts p = classlib::DecodeDateTime(value);
@@ -272,12 +272,12 @@ namespace {
 // The changes of offset the zone makes in the years around `local`, in order;
 // nullopt when neither observance is set, or a rule or a DTSTART cannot be
 // evaluated.
-std::optional<std::vector<Transition>> TransitionsAround(const vcal::TvTimeZone& zone,
+std::optional<std::vector<Transition>> TransitionsAround(const TvTimeZone& zone,
                                                          std::int64_t local) {
   std::vector<Transition> transitions;
   const int y = static_cast<int>(year_month_day{sys_days{days{FloorDiv(local, kDayMs)}}}.year());
-  for (const vcal::TvTimeZoneOffset* o : {&zone.Standard(), &zone.Daylight()}) {
-    if (!IsSet(*o)) continue;
+  for (const TvTimeZoneOffset* o : {&zone.Standard(), &zone.Daylight()}) {
+    if (!IsObservanceSet(*o)) continue;
     const std::optional<std::int64_t> start = WallMilliseconds(o->DTStart());
     if (!start) return std::nullopt;
     const std::int64_t before = o->OffsetFrom() * 60'000LL, after = o->OffsetTo() * 60'000LL;
@@ -297,7 +297,7 @@ std::optional<std::vector<Transition>> TransitionsAround(const vcal::TvTimeZone&
 
 }  // namespace
 
-std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int64_t local) {
+std::optional<std::int64_t> FileZoneToUtc(const TvTimeZone& zone, std::int64_t local) {
   const std::optional<std::vector<Transition>> found_transitions = TransitionsAround(zone, local);
   if (!found_transitions) return std::nullopt;
   const std::vector<Transition>& transitions = *found_transitions;
@@ -326,4 +326,4 @@ std::optional<std::int64_t> FileZoneToUtc(const vcal::TvTimeZone& zone, std::int
   return local - offset_at(local);
 }
 
-}  // namespace evlora
+}  // namespace vcal

@@ -1,0 +1,133 @@
+// Calendar files of many producers (tests/data/realworld) read, written in
+// both versions and read again: every event keeps its texts, its instants
+// and its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "TestSupport.h"
+#include "vCal/vCal.h"
+
+using namespace vcal;
+
+namespace {
+
+// The text as a reader shows it: the escapes of 2.0 resolved, "\n" a line
+// break.
+std::string Resolved(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == 'n' || next == 'N')) {
+      out += '\n';
+      ++i;
+    } else if (text[i] == '\\' && (next == ',' || next == ';' || next == '\\')) {
+      out += next;
+      ++i;
+    } else {
+      out += text[i] == '\r' ? '\n' : text[i];
+    }
+  }
+  return out;
+}
+
+std::string DescriptionOf(const TvEvent& e) {
+  std::string text;
+  for (const std::string& line : e.Description().Lines()) {
+    if (!text.empty()) text += '\n';
+    text += Resolved(line);
+  }
+  return text;
+}
+
+// A time as the component can place it: on the time line (UTC) when it was
+// written in UTC or in a zone whose rules the calendar holds; else as written,
+// with the zone's name (empty for a floating time).
+struct Placed {
+  bool utc = false;
+  double value = 0;
+  std::string zone;
+};
+
+Placed PlaceOf(const TvCalendar& cal, TDateTime value, const std::string& zone) {
+  if (zone == "UTC") return {true, value, ""};
+  if (const TvTimeZone* rules = cal.FindvTimeZone(zone)) {
+    const std::optional<std::int64_t> wall = WallMilliseconds(value);
+    if (wall) {
+      if (const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall))
+        return {true, FromWallMilliseconds(*utc), ""};
+    }
+  }
+  return {false, value, zone};
+}
+
+void ExpectSamePlace(const Placed& written, const Placed& read, TvCalenderVersion version) {
+  EXPECT_EQ(read.utc, written.utc);
+  EXPECT_NEAR(read.value, written.value, 1e-8);  // below a millisecond
+  // 1.0 has no TZID: a zone whose rules are not in the file is left out.
+  if (version == vv2) {
+    EXPECT_TRUE(SameTZID(read.zone, written.zone)) << read.zone << " / " << written.zone;
+  } else {
+    EXPECT_EQ(read.zone, "");
+  }
+}
+
+std::vector<std::string> CorpusFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(TestData("realworld")))) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".ics" || ext == ".vcs") files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
+  const std::vector<std::string> files = CorpusFiles();
+  ASSERT_GE(files.size(), 20u);
+  for (const std::string& name : files) {
+    TvCalendar original(nullptr);
+    original.LoadFromFile(TestData("realworld/" + name));
+    for (const TvCalenderVersion version : {vv1, vv2}) {
+      SCOPED_TRACE(name + (version == vv1 ? " as 1.0" : " as 2.0"));
+      original.SetvCalendarVersion(version);
+      const std::string text = original.SaveToString();
+      TvCalendar back(nullptr);
+      classlib::TMemoryStream stream(text);
+      back.LoadFromStream(stream);
+      ASSERT_EQ(back.vEvents().Count(), original.vEvents().Count()) << text;
+      for (int i = 0; i < original.vEvents().Count(); ++i) {
+        SCOPED_TRACE(i);
+        const TvEvent& a = original.vEvents()[i];
+        const TvEvent& b = back.vEvents()[i];
+        EXPECT_EQ(Resolved(b.Summary()), Resolved(a.Summary()));
+        EXPECT_EQ(Resolved(b.Location()), Resolved(a.Location()));
+        EXPECT_EQ(DescriptionOf(b), DescriptionOf(a));
+        if (a.UID().empty() && version == vv2) {
+          EXPECT_FALSE(b.UID().empty());  // one made up
+        } else {
+          EXPECT_EQ(b.UID(), a.UID());
+        }
+        ExpectSamePlace(PlaceOf(original, a.DTStart(), a.DTStartZone()),
+                        PlaceOf(back, b.DTStart(), b.DTStartZone()), version);
+        if (a.DTEnd() == 0) {
+          EXPECT_EQ(b.DTEnd(), 0.0) << "an end was invented";
+          EXPECT_EQ(b.Duration(), classlib::Trim(a.Duration()));
+        } else {
+          ExpectSamePlace(PlaceOf(original, a.DTEnd(), a.DTEndZone()),
+                          PlaceOf(back, b.DTEnd(), b.DTEndZone()), version);
+        }
+        EXPECT_EQ(b.DTStartIsDate(), a.DTStartIsDate());
+        if (version == vv2) {
+          EXPECT_EQ(b.Transp(), a.Transp());
+          EXPECT_EQ(b.Classification(), a.Classification());
+          EXPECT_EQ(b.Categories(), a.Categories());
+        }
+      }
+    }
+  }
+}

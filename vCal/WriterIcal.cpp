@@ -1,0 +1,274 @@
+// The writer of iCalendar 2.0 (RFC 5545): every content line folded at 75
+// octets, text values with the backslash escapes of 2.0, times with the zone
+// they were read in and the VTIMEZONE blocks those zones need.
+
+#include "vCal/WriterIcal.h"
+
+#include <cmath>
+#include <vector>
+
+#include "classlib/DateTime.h"
+#include "classlib/Exceptions.h"
+#include "classlib/StringList.h"
+#include "vCal/Codecs.h"
+#include "vCal/CodecsInternal.h"
+#include "vCal/WriterText.h"
+#include "vCal/ZoneRules.h"
+
+namespace vcal::writer {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Builds one content line at a time and appends it folded.
+class Lines {
+ public:
+  explicit Lines(std::string& out) : out_(out) {}
+
+  // A line that is never longer than the fold width, as it stands.
+  void Short(std::string_view line) { out_.append(line).append("\r\n"); }
+  // Starts a line with the property's name; End appends it.
+  std::string& Begin(std::string_view name) {
+    line_.assign(name);
+    return line_;
+  }
+  void End() { AppendFolded(line_, out_); }
+  void Text(std::string_view name, std::string_view text) {
+    Begin(name).push_back(':');
+    AppendText(text, line_);
+    End();
+  }
+  void Raw(std::string_view name, std::string_view value) {
+    Begin(name).push_back(':');
+    AppendRaw(value, line_);
+    End();
+  }
+
+ private:
+  std::string& out_;
+  std::string line_;
+};
+
+bool IsWholeDay(TDateTime value) { return value == std::floor(value); }
+
+bool HasObservance(const TvTimeZone& zone) {
+  return IsObservanceSet(zone.Standard()) || IsObservanceSet(zone.Daylight());
+}
+
+// The zones to write: every VTIMEZONE block the calendar holds (the last one
+// of each TZID, as the events' TZIDs find them), then the zones the events
+// name that only the calendar's or an event's vTimeZone defines.
+std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar) {
+  std::vector<const TvTimeZone*> zones;
+  for (int i = 0; i < calendar.vTimeZoneCount(); ++i) {
+    const TvTimeZone* zone = &calendar.vTimeZones(i);
+    if (!zone->ID().empty() && calendar.FindvTimeZone(zone->ID()) == zone) zones.push_back(zone);
+  }
+  const TvEventCollection& events = calendar.vEvents();
+  for (int i = 0; i < events.Count(); ++i) {
+    for (const std::string_view tzid : {events[i].DTStartZone(), events[i].DTEndZone()}) {
+      if (tzid.empty() || tzid == "UTC"sv) continue;
+      const TvTimeZone* zone = ZoneRulesOf(calendar, events[i], tzid);
+      if (!zone) continue;
+      bool known = false;
+      for (const TvTimeZone* z : zones) known = known || SameTZID(z->ID(), zone->ID());
+      if (!known) zones.push_back(zone);
+    }
+  }
+  return zones;
+}
+
+void WriteObservance(Lines& lines, std::string_view kind, const TvTimeZoneOffset& o) {
+  std::string& begin = lines.Begin("BEGIN:"sv);
+  begin.append(kind);
+  lines.End();
+  AppendDate(o.DTStart(), lines.Begin("DTSTART:"sv));
+  lines.End();
+  if (!o.RRule().empty()) lines.Raw("RRULE"sv, o.RRule());
+  AppendOffset(o.OffsetFrom(), lines.Begin("TZOFFSETFROM:"sv));
+  lines.End();
+  AppendOffset(o.OffsetTo(), lines.Begin("TZOFFSETTO:"sv));
+  lines.End();
+  if (!o.Name().empty()) lines.Text("TZNAME"sv, o.Name());
+  lines.Begin("END:"sv).append(kind);
+  lines.End();
+}
+
+// A block as read: its TZID, URL and the observances it set (a block needs
+// one, so a block that set none gets its standard observance as it stands).
+void WriteZone(Lines& lines, const TvTimeZone& zone) {
+  lines.Short("BEGIN:VTIMEZONE"sv);
+  lines.Text("TZID"sv, zone.ID());
+  if (!zone.URL().empty()) lines.Raw("TZURL"sv, zone.URL());
+  const bool daylight = IsObservanceSet(zone.Daylight());
+  if (IsObservanceSet(zone.Standard()) || !daylight)
+    WriteObservance(lines, "STANDARD"sv, zone.Standard());
+  if (daylight) WriteObservance(lines, "DAYLIGHT"sv, zone.Daylight());
+  lines.Short("END:VTIMEZONE"sv);
+}
+
+// DTSTART or DTEND: a date as VALUE=DATE, a UTC time with "Z", a zoned time
+// with its TZID, a floating time as it stands.
+void WriteTime(Lines& lines, std::string_view name, TDateTime value, std::string_view zone,
+               bool date) {
+  std::string& line = lines.Begin(name);
+  if (date) {
+    line.append(";VALUE=DATE:");
+    AppendDate(value, line);
+    line.resize(line.size() - 7);  // "Thhmmss"
+  } else if (zone == "UTC"sv) {
+    line.push_back(':');
+    AppendDate(value, line);
+    line.push_back('Z');
+  } else {
+    if (!zone.empty()) {
+      line.append(";TZID=");
+      AppendParamValue(NormalTZID(zone), line);
+    }
+    line.push_back(':');
+    AppendDate(value, line);
+  }
+  lines.End();
+}
+
+// A duration of whole seconds as 2.0 writes it: "-PT15M", "P1DT2H0M5S".
+std::string DurationText(std::int64_t seconds) {
+  std::string text = seconds < 0 ? "-P" : "P";
+  std::int64_t s = seconds < 0 ? -seconds : seconds;
+  const std::int64_t d = s / 86400;
+  s %= 86400;
+  if (d != 0) text.append(std::to_string(d)).push_back('D');
+  if (s == 0 && d != 0) return text;
+  text.push_back('T');
+  const std::int64_t h = s / 3600, m = s / 60 % 60, sec = s % 60;
+  if (h != 0) text.append(std::to_string(h)).push_back('H');
+  if (m != 0 || (h != 0 && sec != 0)) text.append(std::to_string(m)).push_back('M');
+  if (sec != 0 || s == 0) text.append(std::to_string(sec)).push_back('S');
+  return text;
+}
+
+// The alarm of 1.0 (a moment, a snooze of five minutes twice, a text) as a
+// display alarm that many minutes before the start.
+void WriteAlarm(Lines& lines, const TvEvent& e) {
+  if (e.AlarmMessage().empty() || e.AlarmTime() == 0 || e.DTStart() == 0) return;
+  const auto before =
+      static_cast<std::int64_t>(std::llround((e.AlarmTime() - e.DTStart()) * 86400));
+  lines.Short("BEGIN:VALARM"sv);
+  lines.Short("ACTION:DISPLAY"sv);
+  lines.Text("DESCRIPTION"sv, e.AlarmMessage());
+  lines.Raw("TRIGGER"sv, DurationText(before));
+  lines.Short("DURATION:PT5M"sv);
+  lines.Short("REPEAT:2"sv);
+  lines.Short("END:VALARM"sv);
+}
+
+void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
+  lines.Short("BEGIN:VEVENT"sv);
+  if (e.UID().empty()) {
+    lines.Raw("UID"sv, GeneratedUID(e));
+  } else {
+    lines.Text("UID"sv, e.UID());
+  }
+  lines.Begin("DTSTAMP:"sv).append(stamp);
+  lines.End();
+  const bool date = WrittenAsDate(e);
+  WriteTime(lines, "DTSTART"sv, e.DTStart(), e.DTStartZone(), date);
+  TDuration duration;
+  if (e.DTEnd() != 0) {
+    WriteTime(lines, "DTEND"sv, e.DTEnd(), e.DTEndZone(), date);
+  } else if (ParseDuration(e.Duration(), duration)) {
+    lines.Raw("DURATION"sv, classlib::Trim(e.Duration()));
+  }
+  if (e.Priority() >= 0 && e.Priority() <= 9) {
+    lines.Begin("PRIORITY:"sv).append(std::to_string(e.Priority()));
+    lines.End();
+  }
+  if (const std::string_view status = StatusKeyword(e.Status()); !status.empty()) {
+    lines.Begin("STATUS:"sv).append(status);
+    lines.End();
+  }
+  lines.Begin("CLASS:"sv).append(ClassToStr(e.Classification()));
+  lines.End();
+  lines.Text("SUMMARY"sv, e.Summary());
+  lines.Begin("TRANSP:"sv).append(TranspKeyword(e.Transp()));
+  lines.End();
+  if (!e.URL().empty()) lines.Raw("URL"sv, e.URL());
+  if (!e.Location().empty()) lines.Text("LOCATION"sv, e.Location());
+  if (!e.Recurrency().empty()) lines.Raw("RRULE"sv, e.Recurrency());
+  if (!e.Categories().Empty()) {
+    std::string& line = lines.Begin("CATEGORIES:"sv);
+    bool first = true;
+    for (int c = 0; c < kCategoryCount; ++c) {
+      const auto category = static_cast<TvEventCategory>(c);
+      if (!e.Categories().Contains(category)) continue;
+      if (!first) line.push_back(',');
+      line.append(CategoryToStr(category));
+      first = false;
+    }
+    lines.End();
+  }
+  if (const auto& resources = e.Resources().Lines(); !resources.empty()) {
+    std::string& line = lines.Begin("RESOURCES:"sv);
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+      if (i != 0) line.push_back(',');
+      AppendText(resources[i], line);
+    }
+    lines.End();
+  }
+  if (const auto& description = e.Description().Lines(); !description.empty()) {
+    std::string& line = lines.Begin("DESCRIPTION:"sv);
+    for (std::size_t i = 0; i < description.size(); ++i) {
+      if (i != 0) line.append("\\n");
+      AppendText(description[i], line);
+    }
+    lines.End();
+  }
+  WriteAlarm(lines, e);
+  lines.Short("END:VEVENT"sv);
+}
+
+}  // namespace
+
+void AppendDate(TDateTime value, std::string& out) {
+  if (const classlib::DateTimeParts p = classlib::DecodeDateTime(value); p.valid && p.year > 9999)
+    throw classlib::EConvertError(classlib::msg::kDateBeyond9999);
+  AppendVDate(value, out);
+}
+
+bool WrittenAsDate(const TvEvent& e) {
+  return e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
+}
+
+const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
+                              std::string_view tzid) {
+  if (tzid.empty()) return nullptr;
+  if (const TvTimeZone* zone = calendar.FindvTimeZone(tzid)) return zone;
+  for (const TvTimeZone* zone : {&calendar.vTimeZone(), &event.vTimeZone()}) {
+    if (!zone->ID().empty() && SameTZID(zone->ID(), tzid) && HasObservance(*zone)) return zone;
+  }
+  return nullptr;
+}
+
+std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
+                               std::string_view zone) {
+  if (zone.empty()) return std::nullopt;
+  if (zone == "UTC"sv) return value;
+  const TvTimeZone* rules = ZoneRulesOf(calendar, event, zone);
+  const std::optional<std::int64_t> wall = WallMilliseconds(value);
+  if (!rules || !wall) return std::nullopt;
+  const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall);
+  if (!utc) return std::nullopt;
+  return FromWallMilliseconds(*utc);
+}
+
+void WriteCalendar2(const TvCalendar& calendar, std::string& out) {
+  Lines lines(out);
+  lines.Short("VERSION:2.0"sv);
+  lines.Text("PRODID"sv, calendar.ProdID().empty() ? ComponentProdID() : calendar.ProdID());
+  for (const TvTimeZone* zone : ZonesToWrite(calendar)) WriteZone(lines, *zone);
+  const std::string stamp = UtcNow();
+  const TvEventCollection& events = calendar.vEvents();
+  for (int i = 0; i < events.Count(); ++i) WriteEvent(lines, events[i], stamp);
+}
+
+}  // namespace vcal::writer
