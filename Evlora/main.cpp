@@ -20,6 +20,18 @@
 #include "gui/win32/Console.h"
 #endif
 
+namespace {
+
+// --help and -h; on Windows also /? and -?, as Windows programs take them.
+bool IsHelpOption(const char* p) {
+#ifdef _WIN32
+  if (std::strcmp(p, "/?") == 0 || std::strcmp(p, "-?") == 0) return true;
+#endif
+  return std::strcmp(p, "--help") == 0 || std::strcmp(p, "-h") == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // The command line as Windows holds it, in UTF-16, split by its own rules:
@@ -35,7 +47,7 @@ int main(int argc, char** argv) {
   // below and for diagnostics; UTF-8 there, as the messages are.
   gui::AttachParentConsole();
 #endif
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+  if (argc == 2 && IsHelpOption(argv[1])) {
     for (const std::string& line : evlora::HelpLines()) std::printf("%s\n", line.c_str());
     return evlora::kExitOk;
   }

@@ -1,13 +1,23 @@
 #include "Unit1/FileNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "classlib/Exceptions.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: shlobj.h needs its types.
+#include <shlobj.h>
+
+#include "classlib/WideText.h"
+#endif
 
 namespace evlora {
 
@@ -35,9 +45,12 @@ bool IsValidFilenamePosix(std::string_view file_name,
 
 bool IsValidOutputName(const std::string& file_name) {
 #ifdef _WIN32
-  // A bare name ("out.rtf") names a file in the current folder, as on Linux.
-  const bool bare = file_name.find_first_of("\\:") == std::string::npos;
-  return IsValidFilenameWindows(bare ? ".\\" + file_name : file_name, classlib::DirectoryExists);
+  // Windows takes a forward slash for a backslash in a path; a bare name
+  // ("out.rtf") names a file in the current folder, as on Linux.
+  std::string name = file_name;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  const bool bare = name.find_first_of("\\:") == std::string::npos;
+  return IsValidFilenameWindows(bare ? ".\\" + name : name, classlib::DirectoryExists);
 #else
   return IsValidFilenamePosix(file_name, classlib::DirectoryExists);
 #endif
@@ -50,6 +63,41 @@ std::string SheetFileName(std::string_view input) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   return std::string(name) + ".rtf";
+}
+
+std::string UserDocumentsFolder() {
+#ifdef _WIN32
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
+    folder = classlib::Narrow(path);
+  ::CoTaskMemFree(path);
+  return folder;
+#else
+  const char* home = std::getenv("HOME");
+  return home ? home : "";
+#endif
+}
+
+std::string ProposedSavePath(const std::string& input) {
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+  constexpr std::string_view kSeparators = "/\\";
+#else
+  constexpr char kSeparator = '/';
+  constexpr std::string_view kSeparators = "/";
+#endif
+  const std::string name = SheetFileName(input);
+  std::string folder;
+  if (!input.empty() && input != kStandardStream) {
+    const std::string path = classlib::ExpandFileName(input);
+    const std::size_t split = path.find_last_of(kSeparators);
+    if (split != std::string::npos) folder = path.substr(0, split);
+  } else {
+    folder = UserDocumentsFolder();
+  }
+  if (folder.empty()) return name;
+  return folder.back() == kSeparator ? folder + name : folder + kSeparator + name;
 }
 
 namespace {

@@ -29,6 +29,14 @@ bool IsValidFilenamePosix(std::string_view file_name,
 // standard input).
 std::string SheetFileName(std::string_view input);
 
+// Where Save proposes to put the sheet of `input` when no output path is
+// set: SheetFileName in the calendar's folder (made absolute); for no input
+// or standard input "sheet.rtf" in the user's Documents folder (Windows) or
+// home folder, never the program's or the current folder.
+std::string ProposedSavePath(const std::string& input);
+// The user's Documents folder (Windows) or home folder; empty when unknown.
+std::string UserDocumentsFolder();
+
 // Whether `file_name` may name the output file: the Windows rules when
 // built for Windows, the Linux rules otherwise, on the real file system.
 bool IsValidOutputName(const std::string& file_name);

@@ -144,7 +144,13 @@ int Run(gui::TApplication& Application) {
   }
   const std::optional<std::string> input = InputFile(options);
   if (input && options.List) return ListEvents(*input, options, Application);
-  if (options.Quiet && input) {
+  if (options.Quiet && !input) {
+    // A script asked for no window: the usage goes where its errors go, and
+    // nothing waits for a person.
+    for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
+    return kExitNoUsableInput;
+  }
+  if (options.Quiet) {
     // A calendar and a document of its own: no window is built.
     vcal::TvCalendar calendar(nullptr);
     gui::TRichEdit document(nullptr);

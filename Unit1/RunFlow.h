@@ -64,8 +64,10 @@ std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& form
 // The whole program after --help and --version: unknown options are reported
 // on standard error unless quiet; "-List:Yes" with an input prints the
 // EventList to standard output and ends; a quiet run with an input
-// file converts without building the window; every other run creates the
-// main window, whose show handler runs the conversion. Returns the exit code.
+// file converts without building the window, and one without prints the
+// usage on standard error and ends with kExitNoUsableInput; every other run
+// creates the main window, whose show handler runs the conversion. Returns
+// the exit code.
 int Run(gui::TApplication& Application);
 
 }  // namespace evlora

@@ -28,6 +28,30 @@ const std::array<std::string, 17>& UsageLines() {
   return lines;
 }
 
+std::vector<std::string> WindowUsageLines() {
+  std::vector<std::string> lines(UsageLines().begin(), UsageLines().end());
+  lines.insert(
+      lines.end(),
+      {
+          "",
+          "More options:",
+          "-LocalTime: Yes - Default, No - Show start and end as written, not in this machine's "
+          "time zone",
+          "-Event: 1 - Default, <n> - Show the n-th event, All - Show every event, each on a page "
+          "of "
+          "its own",
+          "-List: No - Default, Yes - Print each event's number, start and title, and do not open "
+          "application window",
+          "--help: Print every option and the exit codes",
+      });
+  return lines;
+}
+
+std::string EventStatus(int number, int count) {
+  if (number == 0) return "All " + std::to_string(count) + " events";
+  return "Event " + std::to_string(number) + " of " + std::to_string(count);
+}
+
 std::vector<std::string> HelpLines() {
   return {
       "evlora - an event of a vCalendar or iCalendar file as an RTF event sheet",

@@ -19,6 +19,14 @@ inline const gui::TFont kSheetFont{"Tahoma", 8};
 // The seventeen lines of the usage text.
 const std::array<std::string, 17>& UsageLines();
 
+// The window's usage text: the seventeen lines, then every option they do
+// not name, in their words.
+std::vector<std::string> WindowUsageLines();
+
+// The window's words: its status line and its question before edits are lost.
+std::string EventStatus(int number, int count);  // "Event 3 of 96"; number 0: "All 96 events"
+inline constexpr std::string_view kSaveChangesQuestion = "Save changes to the sheet?";
+
 // What --help and -h print: the command line's usage on this platform, every
 // option and the exit codes.
 std::vector<std::string> HelpLines();

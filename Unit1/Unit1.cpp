@@ -27,7 +27,7 @@ TForm1::TForm1(gui::TApplication& Application, TDateFormats formats)
   RichEdit1->WordWrap = true;
   RichEdit1->ScrollBars =
       gui::ssVertical;  // Start and Slutt stay reachable below a long description
-  for (const std::string& line : UsageLines()) RichEdit1->Lines().Add(line);
+  for (const std::string& line : WindowUsageLines()) RichEdit1->Lines().Add(line);
   InsertControl(RichEdit1);
 
   vCalendar1 = new vcal::TvCalendar(this);
@@ -37,24 +37,27 @@ TForm1::TForm1(gui::TApplication& Application, TDateFormats formats)
   OnDropFile = [this](classlib::TComponent* Sender, const std::string& FileName) {
     FormDropFile(Sender, FileName);
   };
+  OnCloseQuery = [this](classlib::TComponent* Sender) { return FormCloseQuery(Sender); };
+  StatusBar = true;
+  UpdateMenus();
+  UpdateStatus();
 }
 
 void TForm1::FormShow(classlib::TComponent*) {
-  const TRunOptions options = ParseOptions(Application.Params());
-  if (options.OutputPath == kStandardStream) {
+  options_ = ParseOptions(Application.Params());
+  if (options_.OutputPath == kStandardStream) {
     Application.StandardOutputTaken = true;
   } else {
-    save_path_ = options.OutputPath;
-    may_replace_ = options.OverWrite;
+    save_path_ = options_.OutputPath;
+    may_replace_ = options_.OverWrite;
   }
-  const std::optional<std::string> input = InputFile(options);
-  if (input) suggested_name_ = SheetFileName(*input);
+  const std::optional<std::string> input = InputFile(options_);
   if (!input) {
-    Application.ExitCode = options.Joined.empty() ? kExitOk : kExitNoUsableInput;
+    Application.ExitCode = options_.Joined.empty() ? kExitOk : kExitNoUsableInput;
     return;  // the window opens on the usage text
   }
-  if (options.Quiet) {
-    Application.ExitCode = ConvertQuietly(*input, options, *vCalendar1, *RichEdit1, date_formats_);
+  if (options_.Quiet) {
+    Application.ExitCode = ConvertQuietly(*input, options_, *vCalendar1, *RichEdit1, date_formats_);
     Application.Terminate();  // no window
     return;
   }
@@ -62,7 +65,7 @@ void TForm1::FormShow(classlib::TComponent*) {
   // which the window opens on what RichEdit1 holds and the run ends failed.
   Application.ExitCode = kExitFailed;
   const std::optional<TStop> stop =
-      Convert(*input, options, *vCalendar1, *RichEdit1, date_formats_);
+      Convert(*input, options_, *vCalendar1, *RichEdit1, date_formats_);
   if (stop) {
     Application.MessageBox(stop->Message);
     Application.ExitCode = stop->ExitCode;
@@ -70,14 +73,29 @@ void TForm1::FormShow(classlib::TComponent*) {
     return;
   }
   Application.ExitCode = kExitOk;
-  may_replace_ = true;  // the run wrote the file itself
+  const TEventChoice choice = ChooseEvent(options_);
+  input_ = *input;
+  event_ = choice.All ? 0 : choice.Number;
+  suggested_name_ = ProposedSavePath(input_);
+  if (!save_path_.empty()) {
+    may_replace_ = true;  // the run wrote the file itself
+    saved_to_ = save_path_;
+  }
+  UpdateMenus();
+  UpdateStatus();
 }
 
-void TForm1::FormSave(classlib::TComponent*) {
+void TForm1::FormSave(classlib::TComponent*) { SaveTo(false); }
+
+void TForm1::FormSaveAs(classlib::TComponent*) { SaveTo(true); }
+
+bool TForm1::SaveTo(bool ask) {
   try {
-    if (save_path_.empty()) {
-      const std::optional<std::string> chosen = Application.AskSaveFileName(suggested_name_);
-      if (!chosen) return;
+    if (save_path_.empty() || ask) {
+      if (suggested_name_.empty()) suggested_name_ = ProposedSavePath(input_);
+      const std::string proposed = save_path_.empty() ? suggested_name_ : save_path_;
+      const std::optional<std::string> chosen = Application.AskSaveFileName(proposed);
+      if (!chosen) return false;
       save_path_ = *chosen;
       may_replace_ = true;  // the dialog asked
     }
@@ -86,16 +104,22 @@ void TForm1::FormSave(classlib::TComponent*) {
     options.OverWrite = may_replace_;
     if (const std::optional<TStop> stop = SaveOutput(*RichEdit1, options)) {
       Application.MessageBox(stop->Message);
-      return;
+      return false;
     }
     may_replace_ = true;
+    Modified = false;
+    saved_to_ = save_path_;
+    UpdateStatus();
+    return true;
   } catch (const std::exception& e) {
     Application.ShowException(e);
+    return false;
   }
 }
 
 void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
-  TRunOptions options = ParseOptions(Application.Params());
+  if (!KeepEdits()) return;
+  TRunOptions options = options_;
   options.OutputPath.clear();
   // Into a document of its own first, so that a problem leaves the sheet.
   gui::TRichEdit document(nullptr);
@@ -110,9 +134,12 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
     Application.ShowException(e);
     return;
   }
-  RichEdit1->SetParagraphs(document.Paragraphs());
+  const TEventChoice choice = ChooseEvent(options);
   save_path_.clear();  // a sheet of another file: Ctrl+S asks where
-  suggested_name_ = SheetFileName(FileName);
+  saved_to_.clear();
+  suggested_name_ = ProposedSavePath(FileName);
+  ShowSheet(document, FileName, choice.All ? 0 : choice.Number);
+  UpdateMenus();
 }
 
 bool TForm1::IsValidFilename(const std::string& FileName) const {

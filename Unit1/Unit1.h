@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Unit1/RunOptions.h"
 #include "gui/Forms.h"
 #include "sheet/DateText.h"
 
@@ -41,15 +42,38 @@ class TForm1 : public gui::TForm {
   // as it was.
   void FormDropFile(classlib::TComponent* Sender, const std::string& FileName);
 
+  // File, Open: the open dialog, then as FormDropFile.
+  void FormOpen(classlib::TComponent* Sender);
+  // File, Save As: always the save dialog, and there from then on.
+  void FormSaveAs(classlib::TComponent* Sender);
+  // Event, Previous, Next, a number (from 1) or All (0): the sheet of that
+  // event of the calendar shown, rendered with the run's options.
+  void FormGoToEvent(classlib::TComponent* Sender, int Number);
+  // Before the window closes: true when it may (edits saved or given up).
+  bool FormCloseQuery(classlib::TComponent* Sender);
+
   // Whether FileName may name the output file: Windows rules when built for
   // Windows, Linux rules otherwise.
   [[nodiscard]] bool IsValidFilename(const std::string& FileName) const;
 
  private:
   TDateFormats date_formats_;
-  std::string save_path_;                     // where Ctrl+S saves; empty: ask
-  bool may_replace_ = false;                  // save_path_ may name an existing file
-  std::string suggested_name_ = "sheet.rtf";  // what the save dialog proposes
+  std::string save_path_;       // where Ctrl+S saves; empty: ask
+  bool may_replace_ = false;    // save_path_ may name an existing file
+  std::string suggested_name_;  // what the save dialog proposes
+  TRunOptions options_;         // the run's, for every sheet shown
+  std::string input_;           // the calendar shown; empty: none
+  int event_ = 1;               // the event shown, from 1; 0: all
+  std::string saved_to_;        // where the sheet shown was saved
+
+  // Unsaved edits: asks whether to save them. False when the user cancels
+  // or the save does not happen.
+  bool KeepEdits();
+  // Shows `document` as the sheet of `input`, event `event`.
+  void ShowSheet(const gui::TRichEdit& document, const std::string& input, int event);
+  bool SaveTo(bool ask);  // Save and Save As; true when saved
+  void UpdateMenus();     // the event list, after a calendar was loaded
+  void UpdateStatus();
 };
 
 }  // namespace evlora

@@ -2,15 +2,18 @@
 // the form and its document model hold.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gui {
 
 class TForm;
+enum TModalResult : std::uint8_t;
 
 class TBackend {
  public:
@@ -27,6 +30,24 @@ class TBackend {
                                                      std::string_view /*suggested*/) {
     return std::nullopt;
   }
+  // A modal question with Yes, No and Cancel.
+  virtual TModalResult AskYesNoCancel(std::string_view caption, std::string_view text);
+  // A modal open dialog for calendars starting in `folder`; nullopt when
+  // cancelled.
+  virtual std::optional<std::string> AskOpenFileName(std::string_view /*caption*/,
+                                                     std::string_view /*folder*/) {
+    return std::nullopt;
+  }
+  // A modal list to choose one item from; nullopt when cancelled.
+  virtual std::optional<int> AskChoice(std::string_view /*caption*/,
+                                       const std::vector<std::string>& /*items*/) {
+    return std::nullopt;
+  }
+  // The print dialog of the shown form, then its first control's text as
+  // shown on the chosen printer.
+  virtual void PrintForm() {}
+  // Closes the shown form as the user does: its OnCloseQuery decides.
+  virtual void CloseForm() {}
 };
 
 // True when a window can be shown: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM

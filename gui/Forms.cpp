@@ -4,6 +4,8 @@
 
 namespace gui {
 
+TModalResult TBackend::AskYesNoCancel(std::string_view, std::string_view) { return mrCancel; }
+
 TForm::TForm(TApplication& App) : classlib::TComponent(nullptr), Application(App) {}
 
 TApplication::TApplication(int argc, char** argv) : argc_(argc), argv_(argv) {
@@ -62,6 +64,23 @@ void TApplication::ShowException(const std::exception& error) {
 std::optional<std::string> TApplication::AskSaveFileName(std::string_view suggested) {
   return Backend().AskSaveFileName(Title, suggested);
 }
+
+TModalResult TApplication::AskYesNoCancel(std::string_view text) {
+  return Backend().AskYesNoCancel(Title, text);
+}
+
+std::optional<std::string> TApplication::AskOpenFileName(std::string_view folder) {
+  return Backend().AskOpenFileName(Title, folder);
+}
+
+std::optional<int> TApplication::AskChoice(std::string_view caption,
+                                           const std::vector<std::string>& items) {
+  return Backend().AskChoice(caption, items);
+}
+
+void TApplication::PrintMainForm() { Backend().PrintForm(); }
+
+void TApplication::CloseMainForm() { Backend().CloseForm(); }
 
 void TApplication::Halt(int code) { throw EHalt{code}; }
 

@@ -4,6 +4,7 @@
 // after which the window is shown all the same.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,22 @@ namespace gui {
 
 class TApplication;
 class TBackend;
+
+// One command of a window's menu: a caption ("&Open..."; empty: a separator
+// line) and its key ("Ctrl+O", "Ctrl+PgUp"; empty: none).
+struct TMenuItem {
+  std::string Caption;
+  std::string ShortCut;
+  std::function<void()> OnClick;
+};
+// A menu of the menu bar ("&File").
+struct TMenu {
+  std::string Caption;
+  std::vector<TMenuItem> Items;
+};
+
+// The answers of a question with Yes, No and Cancel.
+enum TModalResult : std::uint8_t { mrYes, mrNo, mrCancel };
 
 class TForm : public classlib::TComponent {
  public:
@@ -38,6 +55,23 @@ class TForm : public classlib::TComponent {
   // A file dropped on the shown window; the backend shows the controls'
   // content again afterwards.
   std::function<void(classlib::TComponent* Sender, const std::string& FileName)> OnDropFile;
+
+  // The menu bar above the controls and the status line below them; the
+  // client area grows by their height, so that the controls keep theirs.
+  // A backend shows both again after each command.
+  std::vector<TMenu> Menus;
+  std::string StatusText;
+  bool StatusBar = false;
+  // The user edited a control's text since the form last filled or saved it.
+  // Before a command or the close question the backend puts the text as
+  // shown into the controls and sets it; the form clears it once the text
+  // is saved or replaced.
+  bool Modified = false;
+  // Raised by the form whenever it replaces the controls' content: the
+  // backend then shows the controls again.
+  int ContentVersion = 0;
+  // The user asks to close the window; false keeps it open.
+  std::function<bool(classlib::TComponent* Sender)> OnCloseQuery;
 
   // The rich-text controls placed on the form, in tab order (owned as
   // components of the form).
@@ -101,6 +135,20 @@ class TApplication {
   // names an existing file, or nullopt when the user cancels or no window can
   // show one.
   std::optional<std::string> AskSaveFileName(std::string_view suggested);
+  // A modal question with Yes, No and Cancel, Title as caption; mrCancel
+  // when no window can show one.
+  TModalResult AskYesNoCancel(std::string_view text);
+  // A modal list of `items` to choose one from: its index, or nullopt when
+  // cancelled or no window can show one.
+  std::optional<int> AskChoice(std::string_view caption, const std::vector<std::string>& items);
+  // An open dialog for calendars, starting in `folder` (empty: the current
+  // one): the chosen path, or nullopt when cancelled.
+  std::optional<std::string> AskOpenFileName(std::string_view folder);
+  // The shown window's print dialog, then its text as shown on the chosen
+  // printer; nothing without a window.
+  void PrintMainForm();
+  // Closes the shown window as the user does (OnCloseQuery asks first).
+  void CloseMainForm();
   // Ends the process with ExitCode at once (unwinds to Run).
   [[noreturn]] void Halt(int code);
   // Ends the run once the event handler that calls it returns: Run then

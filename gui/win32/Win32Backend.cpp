@@ -7,28 +7,25 @@
 // form's controls and calls the form's OnSave; a file dropped on the text
 // goes to its OnDropFile.
 #include <windows.h>
-// windows.h first: richedit.h, commdlg.h and shellapi.h need its types.
+// windows.h first: richedit.h and shellapi.h need its types.
 #include <commctrl.h>
-#include <commdlg.h>
 #include <richedit.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "classlib/Utf8.h"
 #include "classlib/WideText.h"
 #include "gui/Backend.h"
 #include "gui/Forms.h"
-#include "gui/RichTextReader.h"
+#include "gui/win32/EditControl.h"
+#include "gui/win32/FileDialogs.h"
 #include "gui/win32/Resources.h"
 #include "gui/win32/Win32Backend.h"
-#include "sheet/Rtf.h"
 
 namespace gui {
 namespace {
@@ -51,35 +48,10 @@ struct TWindowState {
   std::vector<HFONT> Fonts;  // the controls' own
 };
 
-void StreamIn(HWND edit, const std::string& rtf);
-
-// A paragraph that ends with a page break (RTF \page) is followed by one
-// marked to begin a new page, which is how the control tells the break when
-// the text is read back: the control need not keep what \page says (Wine's
-// takes it for \par).
-void MarkPageBreaks(HWND edit, const std::vector<TParagraph>& paragraphs) {
-  LONG start = 0;
-  for (std::size_t i = 0; i + 1 < paragraphs.size(); ++i) {
-    start += static_cast<LONG>(classlib::Utf16Length(paragraphs[i].Text())) + 1;
-    if (!paragraphs[i].PageBreak) continue;
-    CHARRANGE at{start, start};
-    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
-    PARAFORMAT2 format{};
-    format.cbSize = sizeof format;
-    format.dwMask = PFM_PAGEBREAKBEFORE;
-    format.wEffects = PFE_PAGEBREAKBEFORE;
-    ::SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
-  }
-  ::SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
-}
-
 // Shows each control's document again, the caret at the start.
 void ShowDocuments(const TWindowState& state) {
   for (const TPlacement& p : state.Placements) {
-    StreamIn(p.Edit, WriteRtf(p.Control->Paragraphs(), p.Control->Font.Name));
-    MarkPageBreaks(p.Edit, p.Control->Paragraphs());
-    ::SendMessageW(p.Edit, EM_SETSEL, 0, 0);
-    ::SendMessageW(p.Edit, EM_SETMODIFY, FALSE, 0);
+    ShowDocument(p.Edit, *p.Control);
   }
 }
 
@@ -100,96 +72,6 @@ void DropFile(TWindowState& state, HDROP drop) {
   } catch (...) {
     std::fprintf(stderr, "evlora: the dropped file could not be shown\n");
   }
-}
-
-// The RichEdit control's answers about ranges of its text, through its
-// selection (EM_EXSETSEL, EM_GETCHARFORMAT, EM_GETPARAFORMAT).
-class TEditReader final : public TRangeReader {
- public:
-  explicit TEditReader(HWND edit) : edit_(edit) {}
-
-  std::optional<TTextAttributes> Attributes(int begin, int end) override {
-    if (!Select(begin, end)) return std::nullopt;
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    ::SendMessageW(edit_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    constexpr DWORD kUniform = CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-    if ((format.dwMask & kUniform) != kUniform) return std::nullopt;
-    TFontStyles style = 0;
-    if (format.dwEffects & CFE_BOLD) style |= fsBold;
-    if (format.dwEffects & CFE_ITALIC) style |= fsItalic;
-    if (format.dwEffects & CFE_UNDERLINE) style |= fsUnderline;
-    if (format.dwEffects & CFE_STRIKEOUT) style |= fsStrikeOut;
-    return TTextAttributes{(format.yHeight + 10) / 20, style};  // twips to points
-  }
-
-  bool PageBreakBefore(int start) override {
-    if (!Select(start, start)) return false;
-    PARAFORMAT2 format{};
-    format.cbSize = sizeof format;
-    ::SendMessageW(edit_, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
-    return (format.dwMask & PFM_PAGEBREAKBEFORE) && (format.wEffects & PFE_PAGEBREAKBEFORE);
-  }
-
- private:
-  // Selects [begin, end); false when the control holds no such range (the
-  // final paragraph mark cannot be selected).
-  bool Select(int begin, int end) {
-    CHARRANGE range{begin, end};
-    ::SendMessageW(edit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    CHARRANGE selected{};
-    ::SendMessageW(edit_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selected));
-    return selected.cpMin == begin && selected.cpMax == end;
-  }
-
-  HWND edit_;
-};
-
-// The control's text as shown, paragraph breaks as CR.
-std::u16string EditText(HWND edit) {
-  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-  const auto units = static_cast<std::size_t>(
-      ::SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
-  std::u16string text(units + 1, u'\0');
-  GETTEXTEX get{};
-  get.cb = static_cast<DWORD>(text.size() * sizeof(char16_t));
-  get.flags = GT_DEFAULT;
-  get.codepage = 1200;  // UTF-16
-  const auto copied = static_cast<std::size_t>(::SendMessageW(
-      edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data())));
-  text.resize(std::min(copied, units));
-  return text;
-}
-
-// Keeps the user's selection and scroll position while the selection is
-// moved over the text, and draws nothing meanwhile.
-class TKeepView {
- public:
-  explicit TKeepView(HWND edit) : edit_(edit) {
-    ::SendMessageW(edit_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
-    ::SendMessageW(edit_, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
-    ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
-  }
-  ~TKeepView() {
-    ::SendMessageW(edit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
-    ::SendMessageW(edit_, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
-    ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(edit_, nullptr, TRUE);
-  }
-  TKeepView(const TKeepView&) = delete;
-  TKeepView& operator=(const TKeepView&) = delete;
-
- private:
-  HWND edit_;
-  CHARRANGE selection_{};
-  POINT scroll_{};
-};
-
-// The control's paragraphs as the document model holds them.
-std::vector<TParagraph> ReadEdit(HWND edit, const TFont& font) {
-  const TKeepView keep(edit);
-  TEditReader reader(edit);
-  return ReadParagraphs(EditText(edit), reader, {font.Size, 0});
 }
 
 // Ctrl+S: each control's text as shown goes into the form's control, then
@@ -281,30 +163,6 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     default:
       return ::DefWindowProcW(window, message, wparam, lparam);
   }
-}
-
-// Hands the RTF bytes to EM_STREAMIN piece by piece.
-struct TRtfSource {
-  const std::string& Bytes;
-  std::size_t Offset = 0;
-};
-
-DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
-  auto* source = reinterpret_cast<TRtfSource*>(cookie);
-  const std::size_t n =
-      std::min(static_cast<std::size_t>(size), source->Bytes.size() - source->Offset);
-  std::copy_n(source->Bytes.data() + source->Offset, n, buffer);
-  source->Offset += n;
-  *read = static_cast<LONG>(n);
-  return 0;
-}
-
-void StreamIn(HWND edit, const std::string& rtf) {
-  TRtfSource source{rtf};
-  EDITSTREAM stream{};
-  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-  stream.pfnCallback = ReadRtf;
-  ::SendMessageW(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
 }
 
 HFONT MakeFont(const TFont& font, int dpi) {
@@ -436,40 +294,9 @@ class TWin32Backend final : public TBackend {
     ::DeleteObject(state.Font);
   }
 
-  // The common save dialog, owned by the shown window: `suggested` in the
-  // name field, a name without a folder in the current folder, the
-  // question before an existing file is replaced.
   std::optional<std::string> AskSaveFileName(std::string_view caption,
                                              std::string_view suggested) override {
-    std::wstring file = classlib::Widen(suggested);
-    std::replace(file.begin(), file.end(), L'/', L'\\');
-    const bool has_folder = file.find(L'\\') != std::wstring::npos;
-    file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
-    std::wstring folder(::GetCurrentDirectoryW(0, nullptr) + 1, L'\0');
-    folder.resize(::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    const std::wstring title = classlib::Widen(caption);
-    static constexpr wchar_t kFilter[] = L"RTF (*.rtf)\0*.rtf\0All files (*.*)\0*.*\0";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = has_folder || folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = L"rtf";
-    dialog.Flags =
-        OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!::GetSaveFileNameW(&dialog)) {
-      if (const DWORD error = ::CommDlgExtendedError()) {
-        std::fprintf(stderr, "evlora: the save dialog failed (error 0x%lx)\n",
-                     static_cast<unsigned long>(error));
-      }
-      return std::nullopt;
-    }
-    file.resize(std::wcslen(file.c_str()));
-    return classlib::Narrow(file);
+    return SaveFileDialog(window_, caption, suggested);
   }
 
  private:

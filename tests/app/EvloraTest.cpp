@@ -92,7 +92,7 @@ class Evlora : public ::testing::Test {
 
 std::string Usage() {
   std::string text;
-  for (const std::string& line : evlora::UsageLines()) text += line + "\n";
+  for (const std::string& line : evlora::WindowUsageLines()) text += line + "\n";
   return text;
 }
 
@@ -294,13 +294,16 @@ TEST_F(Evlora, BareFileNameAndUsage) {
     std::vector<std::string> args;
     std::string out;
     int code;
+    std::string err = "";
   } cases[] = {
       {{}, Usage(), 0},
-      {{"-Quiet:Yes"}, Usage(), 2},
-      {{"my", "meeting.ics"}, kSheet, 0},           // joined again with one blank
-      {{"my ", " meeting.ics"}, Usage(), 2},        // two blanks name no file
-      {{"meeting.ics", "-Quiet:Yes"}, Usage(), 2},  // options join the name
+      {{"my", "meeting.ics"}, kSheet, 0},     // joined again with one blank
+      {{"my ", " meeting.ics"}, Usage(), 2},  // two blanks name no file
       {{"-From:meeting.ics", "-From:"}, Usage(), 2},
+      // A quiet run without input opens no window: the usage goes to
+      // standard error, at once.
+      {{"-Quiet:Yes"}, "", 2, Help()},
+      {{"meeting.ics", "-Quiet:Yes"}, "", 2, Help()},  // options join the name
       {{"--help"}, Help(), 0},
       {{"-h"}, Help(), 0},
       {{"--version"}, "evlora 1.0.0\n", 0},
@@ -310,7 +313,7 @@ TEST_F(Evlora, BareFileNameAndUsage) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

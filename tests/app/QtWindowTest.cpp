@@ -51,7 +51,8 @@ TEST_F(QtWindow, ShowsTheUsageTextInEightPointTahoma) {
   gui::qt::TQtForm window(data.form);
   const QTextDocument& doc = *window.TextEdits()[0]->document();
   QStringList expected;
-  for (const std::string& line : evlora::UsageLines()) expected << QString::fromStdString(line);
+  for (const std::string& line : evlora::WindowUsageLines())
+    expected << QString::fromStdString(line);
   expected << "";  // the empty line after the last break
   EXPECT_EQ(doc.toPlainText(), expected.join('\n'));
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {

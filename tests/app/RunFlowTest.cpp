@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "ScopedEnvironment.h"
 #include "TestSupport.h"
+#include "Unit1/FileNames.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
 #include "classlib/Streams.h"
@@ -23,7 +25,19 @@ struct TShown : gui::TBackend {
   std::vector<std::string>* shown;
   std::function<void(gui::TForm&)> user;
   std::optional<std::string> save_as;
+  std::optional<std::string> open;         // the open dialog's answer
+  std::vector<gui::TModalResult> answers;  // to Yes/No/Cancel, in turn
   explicit TShown(std::vector<std::string>* to) : shown(to) {}
+  gui::TModalResult AskYesNoCancel(std::string_view, std::string_view text) override {
+    shown->push_back("question: " + std::string(text));
+    const gui::TModalResult answer = answers.empty() ? gui::mrCancel : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return answer;
+  }
+  std::optional<std::string> AskOpenFileName(std::string_view, std::string_view folder) override {
+    shown->push_back("open dialog: " + std::string(folder));
+    return open;
+  }
   void MessageBox(std::string_view, std::string_view text, bool error_icon) override {
     shown->push_back((error_icon ? "error: " : "message: ") + std::string(text));
   }
@@ -58,10 +72,14 @@ struct RunFlow : ::testing::Test {
   // window; `user` acts on the window while it shows.
   int RunWith(std::vector<std::string> params, bool* window = nullptr,
               std::function<void(gui::TForm&)> user = {},
-              std::optional<std::string> save_as = std::nullopt) {
+              std::optional<std::string> save_as = std::nullopt,
+              std::vector<gui::TModalResult> answers = {},
+              std::optional<std::string> open = std::nullopt) {
     auto backend = std::make_unique<TShown>(&shown);
     backend->user = std::move(user);
     backend->save_as = std::move(save_as);
+    backend->answers = std::move(answers);
+    backend->open = std::move(open);
     gui::TApplication app(std::move(params), "evlora", std::move(backend));
     const int code = evlora::Run(app);
     if (window) *window = app.MainForm() != nullptr;
@@ -113,11 +131,15 @@ TEST_F(RunFlow, EarlyEndsShowTheirMessageUnlessQuietAndNeverTheWindow) {
   EXPECT_EQ(ReadFile(dir / "exists.rtf"), "old");
 }
 
-TEST_F(RunFlow, WithoutAnInputFileTheWindowShowsTheUsageEvenWhenQuiet) {
+TEST_F(RunFlow, WithoutAnInputFileTheWindowShowsTheUsageUnlessQuiet) {
   bool window = false;
-  EXPECT_EQ(RunWith({"-Quiet:Yes"}, &window), kExitNoUsableInput);
+  EXPECT_EQ(RunWith({"-To:" + dir / "out.rtf"}, &window), kExitNoUsableInput);
   EXPECT_TRUE(window);
   EXPECT_EQ(shown, std::vector<std::string>{"window"});
+  shown.clear();
+  EXPECT_EQ(RunWith({"-Quiet:Yes"}, &window), kExitNoUsableInput);
+  EXPECT_FALSE(window);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST(Convert, RendersIntoTheGivenDocumentAndReturnsNoStop) {
@@ -204,12 +226,11 @@ TEST_F(RunFlow, CtrlSSavesTheSheetAsShownToTheOutputPath) {
   // An output file the run did not write stays unless -OverWrite:Yes.
   shown.clear();
   WriteFile(out, "old");
-  EXPECT_EQ(RunWith({"-To:" + out, "-Quiet:Yes"}, nullptr, edit_and_save), kExitNoUsableInput);
+  EXPECT_EQ(RunWith({"-To:" + out}, nullptr, edit_and_save), kExitNoUsableInput);
   EXPECT_EQ(shown, (std::vector<std::string>{"window", "message: " + OutputFileExists(out)}));
   EXPECT_EQ(ReadFile(out), "old");
   shown.clear();
-  EXPECT_EQ(RunWith({"-To:" + out, "-OverWrite:Yes", "-Quiet:Yes"}, nullptr, edit_and_save),
-            kExitNoUsableInput);
+  EXPECT_EQ(RunWith({"-To:" + out, "-OverWrite:Yes"}, nullptr, edit_and_save), kExitNoUsableInput);
   EXPECT_TRUE(ReadFile(out).find("Edited Evlora - ") != std::string::npos) << ReadFile(out);
 }
 
@@ -220,14 +241,15 @@ TEST_F(RunFlow, CtrlSWithoutAnOutputPathAsksWhereAndSavesThereFromThenOn) {
     form.Controls()[0]->Lines().Add("more");
     form.OnSave(&form);
   };
+  // The calendar's name and folder are proposed, not the current folder.
+  const std::string proposed = "save dialog: " + ExampleFile("meeting.rtf");
   EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, chosen), kExitOk);
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", proposed}));
   EXPECT_NE(ReadFile(chosen).find("more"), std::string::npos);
 
   shown.clear();
   EXPECT_EQ(RunWith({"-From:" + input}, nullptr, save_twice, std::nullopt), kExitOk);
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf",
-                                             "save dialog: meeting.rtf"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", proposed, proposed}));
 }
 
 TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
@@ -262,9 +284,142 @@ TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
   EXPECT_EQ(RunWith({"-From:" + three, "-To:" + out, "-OverWrite:Yes"}, nullptr, drop_and_save),
             kExitOk);
   EXPECT_EQ(seen, std::vector<std::string>{"Tittel: Project review"});
-  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: meeting.rtf"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"window", "save dialog: " + ExampleFile("meeting.rtf")}));
   EXPECT_NE(ReadFile(out).find("Event 1"), std::string::npos);
   EXPECT_EQ(saved.find("Project review"), std::string::npos);
+}
+
+// The menu item of `form` whose caption starts with `caption`.
+const gui::TMenuItem& Item(const gui::TForm& form, std::string_view caption) {
+  for (const gui::TMenu& menu : form.Menus) {
+    for (const gui::TMenuItem& item : menu.Items) {
+      if (item.Caption.starts_with(caption)) return item;
+    }
+  }
+  throw std::runtime_error("no menu item " + std::string(caption));
+}
+
+TEST_F(RunFlow, TheEventMenuMovesBetweenEventsAndTheStatusLineSaysWhere) {
+  const std::string three = dir / "three.ics";
+  WriteFile(three, Calendar(3));
+  std::vector<std::string> seen;
+  const auto move = [&](gui::TForm& form) {
+    const auto look = [&] {
+      seen.push_back(form.Controls()[0]->Lines()[0] + " | " + form.StatusText);
+    };
+    look();
+    for (const char* caption : {"&Next", "&Next", "&Next", "&All", "&Previous", "2 "}) {
+      Item(form, caption).OnClick();
+      look();
+    }
+  };
+  EXPECT_EQ(RunWith({"-From:" + three}, nullptr, move), kExitOk);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "Tittel: Event 1 | three.ics   Event 1 of 3",
+                      "Tittel: Event 2 | three.ics   Event 2 of 3",
+                      "Tittel: Event 3 | three.ics   Event 3 of 3",
+                      "Tittel: Event 3 | three.ics   Event 3 of 3",  // no event after the last
+                      "Tittel: Event 1 | three.ics   All 3 events",
+                      "Tittel: Event 1 | three.ics   Event 1 of 3",
+                      "Tittel: Event 2 | three.ics   Event 2 of 3",
+                  }));
+  EXPECT_EQ(shown, std::vector<std::string>{"window"});
+}
+
+TEST_F(RunFlow, TheEventMenuListsFortyEventsThenMore) {
+  const std::string many = dir / "many.ics";
+  std::string text = "BEGIN:VCALENDAR\r\n";
+  for (int i = 1; i <= 45; ++i) {
+    text += "BEGIN:VEVENT\r\nSUMMARY:Talk " + std::to_string(i) +
+            " & more\r\nDTSTART:20131210T093000\r\nEND:VEVENT\r\n";
+  }
+  WriteFile(many, text + "END:VCALENDAR\r\n");
+  std::vector<std::string> captions;
+  const auto look = [&](gui::TForm& form) {
+    for (const gui::TMenuItem& item : form.Menus.at(1).Items) captions.push_back(item.Caption);
+  };
+  EXPECT_EQ(RunWith({"-From:" + many, "-LocalTime:No"}, nullptr, look), kExitOk);
+  ASSERT_EQ(captions.size(), 4u + 40u + 1u);
+  EXPECT_EQ(captions[4], "1 12/10/13 09:30:00 Talk 1 && more");
+  EXPECT_EQ(captions.back(), "&More\xE2\x80\xA6");
+}
+
+TEST_F(RunFlow, UnsavedEditsAreSavedOrGivenUpOnlyAsTheUserAnswers) {
+  const std::string three = dir / "three.ics";
+  WriteFile(three, Calendar(3));
+  const std::string saved = dir / "saved.rtf";
+  const std::string question = "question: " + std::string(kSaveChangesQuestion);
+  struct Case {
+    gui::TModalResult answer;
+    std::string shown_after;  // the first line shown after Next
+    bool closes;
+    std::vector<std::string> dialogs;
+  } cases[] = {
+      {gui::mrCancel, "Edited Tittel: Event 1", false, {"window", question, question}},
+      {gui::mrNo, "Tittel: Event 2", true, {"window", question, question}},
+      {gui::mrYes,
+       "Tittel: Event 2",
+       true,
+       {"window", question, "save dialog: " + dir / "three.rtf", question}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    shown.clear();
+    std::filesystem::remove(saved);
+    std::string after;
+    bool closes = false;
+    const auto edit = [&](gui::TForm& form) {
+      form.Controls()[0]->SetSelStart(0);
+      form.Controls()[0]->SetSelText("Edited ");
+      form.Modified = true;
+      Item(form, "&Next").OnClick();
+      after = form.Controls()[0]->Lines()[0];
+      form.Controls()[0]->SetSelText("Again ");
+      form.Modified = true;
+      closes = form.OnCloseQuery(&form);
+    };
+    EXPECT_EQ(RunWith({"-From:" + three}, nullptr, edit, saved, {c.answer, c.answer}), kExitOk);
+    EXPECT_EQ(after, c.shown_after);
+    EXPECT_EQ(closes, c.closes);
+    EXPECT_EQ(shown, c.dialogs);
+    EXPECT_EQ(std::filesystem::exists(saved), c.answer == gui::mrYes);
+  }
+  // Saved edits ask nothing.
+  shown.clear();
+  const auto save_then_move = [&](gui::TForm& form) {
+    form.Modified = true;
+    Item(form, "&Save").OnClick();
+    EXPECT_NE(form.StatusText.find("Saved: " + saved), std::string::npos) << form.StatusText;
+    Item(form, "&Next").OnClick();
+    EXPECT_TRUE(form.OnCloseQuery(&form));
+  };
+  EXPECT_EQ(RunWith({"-From:" + three, "-To:" + saved, "-OverWrite:Yes"}, nullptr, save_then_move),
+            kExitOk);
+  EXPECT_EQ(shown, std::vector<std::string>{"window"});
+}
+
+TEST_F(RunFlow, OpenConvertsTheChosenFileWithTheRunsOptions) {
+  const std::string three = dir / "three.ics";
+  WriteFile(three, Calendar(3));
+  std::string first, status;
+  const auto open = [&](gui::TForm& form) {
+    Item(form, "&Open").OnClick();
+    first = form.Controls()[0]->Lines()[0];
+    status = form.StatusText;
+  };
+  EXPECT_EQ(RunWith({"-Event:2"}, nullptr, open, std::nullopt, {}, three), kExitNoUsableInput);
+  EXPECT_EQ(first, "Tittel: Event 2");
+  EXPECT_EQ(status, "three.ics   Event 2 of 3");
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "open dialog: "}));
+}
+
+TEST_F(RunFlow, SaveProposesTheHomeFolderWithoutACalendar) {
+  const ScopedEnvironment home("HOME", dir.path().c_str());
+  const auto save = [](gui::TForm& form) { Item(form, "&Save").OnClick(); };
+  EXPECT_EQ(RunWith({"-Quiet:No"}, nullptr, save), kExitNoUsableInput);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "save dialog: " + dir / "sheet.rtf"}));
+  EXPECT_EQ(ProposedSavePath("-"), dir / "sheet.rtf");
 }
 
 }  // namespace

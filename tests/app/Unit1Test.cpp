@@ -426,8 +426,15 @@ TEST(Form1, DesignAndUsageText) {
   EXPECT_EQ(edit.Width, 685);
   EXPECT_EQ(edit.Height, 353);
   EXPECT_EQ(edit.Anchors, gui::akLeft | gui::akTop | gui::akRight | gui::akBottom);
-  ASSERT_EQ(edit.Lines().Count(), 17);
+  ASSERT_EQ(edit.Lines().Count(), static_cast<int>(WindowUsageLines().size()));
   for (int i = 0; i < 17; ++i) EXPECT_EQ(edit.Lines()[i], UsageLines()[i]);
+  // Every option the program takes is named in the window's usage text.
+  std::string text;
+  for (int i = 0; i < edit.Lines().Count(); ++i) text += edit.Lines()[i] + "\n";
+  for (const char* option : {"-From:", "-To:", "-Quiet:", "-OverWrite:", "-NoCredit:",
+                             "\n-LocalTime:", "\n-Event:", "\n-List:", "--help"}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
   for (const gui::TParagraph& p : edit.Paragraphs()) {
     for (const gui::TTextRun& r : p.Runs) EXPECT_EQ(r.Attributes, (gui::TTextAttributes{8, 0}));
   }

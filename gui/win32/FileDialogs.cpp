@@ -1,0 +1,46 @@
+#include "gui/win32/FileDialogs.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+#include "classlib/WideText.h"
+
+namespace gui {
+
+std::optional<std::string> SaveFileDialog(HWND owner, std::string_view caption,
+                                          std::string_view suggested) {
+  std::wstring file = classlib::Widen(suggested);
+  std::replace(file.begin(), file.end(), L'/', L'\\');
+  const bool has_folder = file.find(L'\\') != std::wstring::npos;
+  file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
+  std::wstring folder(::GetCurrentDirectoryW(0, nullptr) + 1, L'\0');
+  folder.resize(::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+  const std::wstring title = classlib::Widen(caption);
+  static constexpr wchar_t kFilter[] = L"RTF (*.rtf)\0*.rtf\0All files (*.*)\0*.*\0";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = has_folder || folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = L"rtf";
+  dialog.Flags =
+      OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetSaveFileNameW(&dialog)) {
+    if (const DWORD error = ::CommDlgExtendedError()) {
+      std::fprintf(stderr, "evlora: the save dialog failed (error 0x%lx)\n",
+                   static_cast<unsigned long>(error));
+    }
+    return std::nullopt;
+  }
+  file.resize(std::wcslen(file.c_str()));
+  return classlib::Narrow(file);
+}
+
+}  // namespace gui
