@@ -49,12 +49,15 @@ void SplitRuns(const std::vector<TTextRun>& runs, int offset, std::vector<TTextR
 // Calls on_piece for each part of the text cut at CR LF, CR and LF.
 template <class OnPiece>
 void ForEachPiece(std::string_view text, OnPiece&& on_piece) {
+  // The next CR and the next LF, each searched for again only once passed.
+  std::size_t cr = text.find('\r'), lf = text.find('\n');
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
+  for (std::size_t i; (i = std::min(cr, lf)) != std::string_view::npos;) {
     on_piece(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (i == cr && lf == i + 1) ++i;
     start = i + 1;
+    if (cr < start) cr = text.find('\r', start);
+    if (lf < start) lf = text.find('\n', start);
   }
   on_piece(text.substr(start));
 }
