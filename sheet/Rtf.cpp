@@ -1,5 +1,6 @@
 #include "sheet/Rtf.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -19,16 +20,18 @@ void AppendUnit(std::string& out, char32_t unit) {
 }
 
 // Printable ASCII other than the three characters RTF reserves: written as is.
-constexpr bool IsPlain(unsigned char c) {
-  return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
-}
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\' && c != '{' && c != '}';
+  return plain;
+}();
 
 void AppendText(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (std::size_t i = 0; i < text.size();) {
     // Plain text, most of any sheet, goes over in one piece.
     std::size_t plain = i;
-    while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain]))) ++plain;
+    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
     out.append(text.data() + i, plain - i);
     i = plain;
     if (i == text.size()) break;
@@ -59,7 +62,12 @@ void AppendText(std::string& out, std::string_view text) {
 
 // Emits the control words that take the writer from `from` to `to`.
 void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttributes& to) {
-  if (from.Size != to.Size) out += "\\fs" + std::to_string(to.Size * 2) + ' ';
+  if (from.Size != to.Size) {
+    char number[12];
+    out += "\\fs";
+    out.append(number, std::to_chars(number, number + sizeof number, to.Size * 2).ptr);
+    out += ' ';
+  }
   struct Flag {
     TFontStyle style;
     const char* on;
