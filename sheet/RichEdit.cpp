@@ -125,8 +125,6 @@ void TRichEdit::SetSelStart(int Value) {
 }
 
 void TRichEdit::SetSelText(std::string_view Text) {
-  int offset = sel_start_;
-  const std::size_t p = ParagraphAt(offset);
   if (sel_start_ == text_len_) {
     // Text added at the end, as a sheet is built: the first piece extends
     // the last paragraph, each further one starts a new paragraph after it.
@@ -146,6 +144,8 @@ void TRichEdit::SetSelText(std::string_view Text) {
     return;
   }
 
+  int offset = sel_start_;
+  const std::size_t p = ParagraphAt(offset);
   std::vector<TTextRun> before, after;
   SplitRuns(paragraphs_[p].Runs, offset, before, after);
   const TTextAttributes old_break = paragraphs_[p].Break;
