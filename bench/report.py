@@ -221,6 +221,13 @@ if q:
         ms_wall = ms(statistics.median(q.table[name]["wall"]))
         compare("%s / empty (%.1f ms)" % (what, ms_wall), q, ratio, (name, "empty"), at_most(1.5))
     compare("  ICU formatting one date / empty (for comparison)", q, ratio, ("icu_date", "empty"))
+    m = processes("many.json")
+    if m:
+        first_ms = ms(statistics.median(m.table["first8000"]["wall"]))
+        compare("8,000 events: -Event:All / first event (%.0f ms)" % first_ms, m, ratio,
+                ("all8000", "first8000"), at_most(3))
+        compare("  -List:Yes / first event", m, ratio, ("list8000", "first8000"), at_most(2))
+        compare("  -Event:All, 8,000 / 800 events", m, ratio, ("all8000", "all800"), at_most(11))
     qt = int(open(os.path.join(res, "qt_libs.txt")).read().strip() or 0)
     row("Qt libraries loaded by a quiet conversion", "0", str(qt), met=verdict(qt == 0))
     b = processes("batch.json")

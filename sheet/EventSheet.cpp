@@ -1,5 +1,6 @@
 #include "sheet/EventSheet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "classlib/StringList.h"
@@ -17,17 +18,21 @@ namespace {
 std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (c == '\\' && (next == 'n' || next == 'N')) {
+  for (std::size_t i = 0; i < text.size();) {
+    // The text up to the next backslash goes over in one piece.
+    const std::size_t slash = std::min(text.find('\\', i), text.size());
+    out.append(text.data() + i, slash - i);
+    if (slash == text.size()) break;
+    const char next = slash + 1 < text.size() ? text[slash + 1] : '\0';
+    if (next == 'n' || next == 'N') {
       out += line_break;
-      ++i;
-    } else if (c == '\\' && (next == ',' || next == ';' || next == '\\')) {
+      i = slash + 2;
+    } else if (next == ',' || next == ';' || next == '\\') {
       out += next;
-      ++i;
+      i = slash + 2;
     } else {
-      out += c;
+      out += '\\';
+      i = slash + 1;
     }
   }
   return out;

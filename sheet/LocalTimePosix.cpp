@@ -113,7 +113,16 @@ bool MayBeZoneName(std::string_view name) {
   return true;
 }
 
-std::string_view OtherName(std::string_view zone) { return WindowsZoneToIana(zone); }
+std::string_view OtherName(std::string_view zone) {
+  // Start and end, and event after event, usually name the same zone.
+  thread_local std::string last_zone;
+  thread_local std::string_view last_name;
+  if (zone != last_zone) {
+    last_name = WindowsZoneToIana(zone);
+    last_zone = zone;
+  }
+  return last_name;
+}
 
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {

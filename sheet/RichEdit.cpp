@@ -49,12 +49,15 @@ void SplitRuns(const std::vector<TTextRun>& runs, int offset, std::vector<TTextR
 // Calls on_piece for each part of the text cut at CR LF, CR and LF.
 template <class OnPiece>
 void ForEachPiece(std::string_view text, OnPiece&& on_piece) {
+  // The next CR and the next LF, each searched for again only once passed.
+  std::size_t cr = text.find('\r'), lf = text.find('\n');
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
+  for (std::size_t i; (i = std::min(cr, lf)) != std::string_view::npos;) {
     on_piece(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (i == cr && lf == i + 1) ++i;
     start = i + 1;
+    if (cr < start) cr = text.find('\r', start);
+    if (lf < start) lf = text.find('\n', start);
   }
   on_piece(text.substr(start));
 }
@@ -122,8 +125,6 @@ void TRichEdit::SetSelStart(int Value) {
 }
 
 void TRichEdit::SetSelText(std::string_view Text) {
-  int offset = sel_start_;
-  const std::size_t p = ParagraphAt(offset);
   if (sel_start_ == text_len_) {
     // Text added at the end, as a sheet is built: the first piece extends
     // the last paragraph, each further one starts a new paragraph after it.
@@ -143,6 +144,8 @@ void TRichEdit::SetSelText(std::string_view Text) {
     return;
   }
 
+  int offset = sel_start_;
+  const std::size_t p = ParagraphAt(offset);
   std::vector<TTextRun> before, after;
   SplitRuns(paragraphs_[p].Runs, offset, before, after);
   const TTextAttributes old_break = paragraphs_[p].Break;

@@ -1,5 +1,7 @@
 #include "sheet/Rtf.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "classlib/Utf8.h"
@@ -8,14 +10,31 @@ namespace gui {
 namespace {
 
 void AppendUnit(std::string& out, char32_t unit) {
+  char number[8];
+  const auto end = std::to_chars(number, number + sizeof number,
+                                 static_cast<std::int16_t>(static_cast<std::uint16_t>(unit)))
+                       .ptr;
   out += "\\u";
-  out += std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit)));
+  out.append(number, end);
   out += "\\'3f";  // the fallback "?" as a hex escape, which every reader skips as one
 }
+
+// Printable ASCII other than the three characters RTF reserves: written as is.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\' && c != '{' && c != '}';
+  return plain;
+}();
 
 void AppendText(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (std::size_t i = 0; i < text.size();) {
+    // Plain text, most of any sheet, goes over in one piece.
+    std::size_t plain = i;
+    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
+    out.append(text.data() + i, plain - i);
+    i = plain;
+    if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       const char32_t cp = classlib::NextCodePoint(text, i);
@@ -33,19 +52,22 @@ void AppendText(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
     } else if (c == '\t') {
       out += "\\tab ";
-    } else if (c < 0x20 || c == 0x7F) {
+    } else {  // a control character
       out += "\\'";
       out += kHex[c >> 4];
       out += kHex[c & 0xF];
-    } else {
-      out += static_cast<char>(c);
     }
   }
 }
 
 // Emits the control words that take the writer from `from` to `to`.
 void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttributes& to) {
-  if (from.Size != to.Size) out += "\\fs" + std::to_string(to.Size * 2) + ' ';
+  if (from.Size != to.Size) {
+    char number[12];
+    out += "\\fs";
+    out.append(number, std::to_chars(number, number + sizeof number, to.Size * 2).ptr);
+    out += ' ';
+  }
   struct Flag {
     TFontStyle style;
     const char* on;
@@ -65,7 +87,11 @@ void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttr
 }  // namespace
 
 std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view font_name) {
+  std::size_t text_size = 0;
+  for (const TParagraph& paragraph : paragraphs)
+    for (const TTextRun& run : paragraph.Runs) text_size += run.Text.size() + 8;
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
+  out.reserve(text_size + paragraphs.size() * 16 + 128);
   AppendText(out, font_name);
   out += ";}}\r\n\\viewkind4\\pard\\f0";
   // RTF's defaults: 12 points, regular; the first run switches from them.
