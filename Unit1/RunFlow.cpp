@@ -6,6 +6,7 @@
 #include "Unit1/FileNames.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
+#include "classlib/Ascii.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
@@ -59,6 +60,15 @@ int ListEvents(const std::string& input, const TRunOptions& options,
   }
 }
 
+constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
+
+// The first line of a calendar: the name BEGIN in any letter case, and the
+// block's name VCALENDAR as written.
+bool IsCalendarHeader(std::string_view line) {
+  return line.size() == kHeader.size() && classlib::StartsWithNoCase(line, "BEGIN:") &&
+         line.ends_with("VCALENDAR");
+}
+
 }  // namespace
 
 std::optional<std::string> InputFile(const TRunOptions& options) {
@@ -70,17 +80,16 @@ std::optional<std::string> InputFile(const TRunOptions& options) {
 }
 
 std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar) {
-  constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
   if (input == kStandardStream) {
     classlib::TMemoryStream stream(ReadStandardInput());
-    if (ReadFirstLine(stream, kHeader.size() + 1) != kHeader) {
+    if (!IsCalendarHeader(ReadFirstLine(stream, kHeader.size() + 1))) {
       return TStop{kExitBadInput, NotAVCalendarFile(kStandardInputName)};
     }
     stream.SetPosition(0);
     calendar.LoadFromStream(stream);
   } else {
     if (!classlib::FileExists(input)) return TStop{kExitBadInput, CantFindInputFile(input)};
-    if (ReadFirstLine(input, kHeader.size() + 1) != kHeader) {
+    if (!IsCalendarHeader(ReadFirstLine(input, kHeader.size() + 1))) {
       return TStop{kExitBadInput, NotAVCalendarFile(input)};
     }
     calendar.LoadFromFile(input);

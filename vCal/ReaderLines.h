@@ -15,6 +15,7 @@
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "classlib/Utf8Lines.h"
+#include "vCal/Codecs.h"
 
 namespace vcal::reader {
 
@@ -41,10 +42,10 @@ std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size)
 // ends in "=", continues pending: see Unfolder. pending then holds the joined
 // line.
 bool Continue(std::string& pending, std::string_view raw, bool version2);
-// The bytes of a text that starts with a UTF-16 byte-order mark (first holds
-// the start of it, the stream the rest) as UTF-8.
+// The bytes of a UTF-16 text (first holds the start of it after its mark,
+// the stream the rest) as UTF-8.
 std::string Utf16Text(classlib::TStream& stream, char* buffer, std::size_t size,
-                      std::string_view first);
+                      std::string_view first, bool big_endian);
 
 // Joins folded lines and quoted-printable soft breaks into one property line.
 // A line that begins with a blank or a tab continues the line before it: in
@@ -103,12 +104,11 @@ class Unfolder {
 }  // namespace detail
 
 // Reads the text from the stream's position to its end into sink: UTF-16
-// when it starts with a UTF-16 byte-order mark, else UTF-8 or Windows-1252
-// as the sink reads it, a UTF-8 mark skipped. The buffer holds one chunk;
+// when TextStartOf tells so, else UTF-8 or Windows-1252 as the sink reads
+// it, a UTF-8 mark skipped. The buffer holds one chunk;
 // reading stops early once the sink is stopped.
 template <LineSink Sink>
 void ReadLines(classlib::TStream& stream, char* buffer, std::size_t size, Sink& sink) {
-  using namespace std::string_view_literals;
   detail::Unfolder<Sink> unfolder(sink);
   // While every byte so far is valid UTF-8, so is every line cut from them
   // (a line ends at an ASCII break, never inside a character), and the
@@ -119,12 +119,14 @@ void ReadLines(classlib::TStream& stream, char* buffer, std::size_t size, Sink& 
   };
   std::size_t n = detail::ReadChunk(stream, buffer, size);
   std::string_view chunk(buffer, n);
-  if (chunk.starts_with("\xFF\xFE"sv) || chunk.starts_with("\xFE\xFF"sv)) {
+  const TTextStart start = TextStartOf(chunk);
+  chunk.remove_prefix(start.Mark);
+  if (start.Units != TTextUnits::Bytes) {
     // Converted from UTF-16, the text is valid UTF-8 as a whole.
-    const std::string text = detail::Utf16Text(stream, buffer, size, chunk);
+    const std::string text =
+        detail::Utf16Text(stream, buffer, size, chunk, start.Units == TTextUnits::Utf16Be);
     splitter.Feed(text, on_line);
   } else {
-    chunk = classlib::SkipUtf8Bom(chunk);
     while (!chunk.empty()) {
       splitter.Feed(chunk, on_line);
       if (sink.Stopped()) return;

@@ -172,6 +172,14 @@ const RealWorldFile kFiles[] = {
     {"holiday-feed.ics", "1. juledag", "", "", "12/25/24", "12/26/24"},
     {"caldav-duration.ics", "Serverflytting", "Nedetid mens tjenestene flyttes",
      "Rechenzentrum Frankfurt", "03/31/24 01:30:00", "03/31/24 04:30:00"},
+    {"utf16le-no-bom.ics", "会議 Συνάντηση – Tromsø",
+     "Ημερήσια διάταξη: budsjett for blåbærsyltetøy\n"
+     "資料を持参してください",
+     "Møterom Ærfugl, 東京本社", "09/16/24 09:00:00", "09/16/24 10:30:00"},
+    {"utf16be-no-bom.ics", "会議 Συνάντηση – Tromsø",
+     "Ημερήσια διάταξη: budsjett for blåbærsyltetøy\n"
+     "資料を持参してください",
+     "Møterom Ærfugl, 東京本社", "09/16/24 09:00:00", "09/16/24 10:30:00"},
 };
 
 // When each file's first event starts and ends, as a person reads the file:
@@ -228,6 +236,8 @@ const WrittenTimes kTimes[] = {
     {"phone-no-dtend.vcs", "20240320T073000", "UTC", "20240320T073000", "UTC"},
     {"holiday-feed.ics", "20241225", "", "20241226", ""},
     {"caldav-duration.ics", "20240331T013000", "Europe/Berlin", "20240331T023000", "UTC"},
+    {"utf16le-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
+    {"utf16be-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
 };
 
 // A time as written in `zone`, as the sheet in the C locale shows it to a

@@ -54,10 +54,18 @@ TEST(Hostile, ReaderTable) {
       {"Latin-1", InEvent("SUMMARY:caf\xE9\r\n"), 1},
       {"UTF-16LE with BOM", Utf16(kEventText, true, true), 1},
       {"UTF-16BE with BOM", Utf16(kEventText, false, true), 1},
-      // Without a mark, ASCII in UTF-16 is valid UTF-8 with a NUL after or
-      // before every letter: left out, they leave the text.
+      // Without a mark, a first line BEGIN:VCALENDAR in UTF-16 makes the
+      // text UTF-16; NUL bytes in any other text are left out.
       {"UTF-16LE without BOM", Utf16(kEventText, true, false), 1},
       {"UTF-16BE without BOM", Utf16(kEventText, false, false), 1},
+      {"UTF-16LE without BOM, a cut last unit", Utf16(kEventText, true, false) + "x", 1},
+      {"UTF-16 header alone", Utf16("BEGIN:VCALENDAR", true, false), 0},
+      {"UTF-16 header, then a NUL unit",
+       Utf16("BEGIN:VCALENDAR", false, false) + std::string(2, '\0') +
+           Utf16(kEventText, false, false),
+       1},
+      {"a UTF-16 header with no break after it",
+       Utf16("BEGIN:VCALENDARX\r\n", true, false) + Utf16(kEventText, true, false), 1},
       {"UTF-8 BOM only", "\xEF\xBB\xBF", 0},
       {"NUL inside a line is left out",
        InEvent(std::string("SUMMARY:ab\0cd\r\nLOCATION:kept\r\n", 29)), 1,

@@ -71,6 +71,17 @@ TEST(Reader, TextEncodings) {
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + InEvent({"SUMMARY:caf\xC3\xA9"}), "caf\xC3\xA9"},
       {"UTF-16LE", Utf16(InEvent({"SUMMARY:x"}), true), "x"},
       {"UTF-16BE", Utf16(InEvent({"SUMMARY:x"}), false), "x"},
+      // Without a mark: the first line tells UTF-16 and its byte order.
+      {"UTF-16LE without BOM",
+       Utf16Units(u"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:\u4F1A\u8B70 \u03A3\u03C5\u03BD "
+                  u"Troms\u00F8\r\nEND:VEVENT\r\n",
+                  true),
+       "\xE4\xBC\x9A\xE8\xAD\xB0 \xCE\xA3\xCF\x85\xCE\xBD Troms\xC3\xB8"},
+      {"UTF-16BE without BOM",
+       Utf16Units(u"begin:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:\u4F1A\u8B70 \u03A3\u03C5\u03BD "
+                  u"Troms\u00F8\n",
+                  false),
+       "\xE4\xBC\x9A\xE8\xAD\xB0 \xCE\xA3\xCF\x85\xCE\xBD Troms\xC3\xB8"},
       {"UTF-16LE, a character outside the BMP",
        Utf16("BEGIN:VEVENT\r\nSUMMARY:", true) + std::string("\x3D\xD8\x00\xDE", 4) +
            Utf16("\r\nEND:VEVENT\r\n", true).substr(2),
@@ -95,7 +106,7 @@ TEST(Reader, TextEncodings) {
     ASSERT_EQ(loaded->vEvents().Count(), 1);
     EXPECT_EQ(First(loaded).Summary(), c.summary);
   }
-  EXPECT_EQ(First(Load(cases[8].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
+  EXPECT_EQ(First(Load(cases[10].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
 
   // Read again as Windows-1252, the first pass leaves nothing behind, and an
   // impossible date is reported once the encoding is known.

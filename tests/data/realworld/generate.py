@@ -1023,6 +1023,26 @@ files["caldav-duration.ics"] = build(
     fold=fold_octets,
 )
 
+# --- UTF-16 without a byte-order mark, as some exporters write it: the
+# first line tells the byte order. Greek, Japanese and Norwegian letters.
+nobom_lines = [
+    "BEGIN:VCALENDAR",
+    "VERSION:2.0",
+    "PRODID:-//Example//Team Planner 2.1//EN",
+    "BEGIN:VEVENT",
+    "UID:nobom-1@planner.example",
+    "DTSTAMP:20240910T080000Z",
+    "DTSTART:20240916T070000Z",
+    "DTEND:20240916T083000Z",
+    "SUMMARY:会議 Συνάντηση – Tromsø",
+    "LOCATION:Møterom Ærfugl\\, 東京本社",
+    "DESCRIPTION:Ημερήσια διάταξη: budsjett for blåbærsyltetøy\\n資料を持参してください",
+    "END:VEVENT",
+    "END:VCALENDAR",
+]
+files["utf16le-no-bom.ics"] = "".join(l + "\r\n" for l in nobom_lines).encode("utf-16-le")
+files["utf16be-no-bom.ics"] = "".join(l + "\n" for l in nobom_lines).encode("utf-16-be")
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
