@@ -20,16 +20,18 @@
 namespace vcal::reader {
 
 // Takes the property lines of a text, in order:
-// - Property(line, valid): one property line, valid until the call returns.
-//   valid: the text is known to be valid UTF-8 up to the end of this line.
+// - Property(line, valid, number): one property line, valid until the call
+//   returns. valid: the text is known to be valid UTF-8 up to the end of
+//   this line. number: the line of the text it begins on, from 1.
 // - Version2(): folded lines join as iCalendar 2.0 (the line break and one
 //   blank go) rather than as vCalendar 1.0 (they stand for one blank).
 // - Stopped(): nothing more is wanted: the text, read as UTF-8, is not
 //   UTF-8. Reading stops at the end of the chunk; the sink ignores the lines
 //   before that.
 template <class Sink>
-concept LineSink = requires(Sink& sink, const Sink& reader, std::string_view line, bool valid) {
-  sink.Property(line, valid);
+concept LineSink = requires(Sink& sink, const Sink& reader, std::string_view line, bool valid,
+                            int number) {
+  sink.Property(line, valid, number);
   { reader.Version2() } -> std::same_as<bool>;
   { reader.Stopped() } -> std::same_as<bool>;
 };
@@ -64,15 +66,16 @@ class Unfolder {
   // next line when it is known (see classlib::LineSplitter). The usual
   // line, which nothing continues, is handed on at once, without a copy.
   void Line(std::string_view raw, int next, bool valid) {
+    ++number_;
     if (has_pending_ || MayContinue(raw, next)) {
       Unfold(raw, next, valid);
     } else {
-      sink_.Property(raw, valid);
+      sink_.Property(raw, valid, number_);
     }
   }
   // Hands on the last property line.
   void Finish(bool valid) {
-    if (has_pending_) sink_.Property(pending_, valid);
+    if (has_pending_) sink_.Property(pending_, valid, pending_number_);
     has_pending_ = false;
   }
 
@@ -85,19 +88,22 @@ class Unfolder {
   void Unfold(std::string_view raw, int next, bool valid) {
     if (has_pending_) {
       if (Continue(pending_, raw, sink_.Version2())) return;
-      sink_.Property(pending_, valid);
+      sink_.Property(pending_, valid, pending_number_);
       has_pending_ = false;
     }
     if (!MayContinue(raw, next)) {
-      sink_.Property(raw, valid);
+      sink_.Property(raw, valid, number_);
       return;
     }
     pending_.assign(raw);
+    pending_number_ = number_;
     has_pending_ = true;
   }
 
   Sink& sink_;
   std::string pending_;  // the property line being unfolded
+  int number_ = 0;       // the lines of the text so far
+  int pending_number_ = 0;
   bool has_pending_ = false;
 };
 

@@ -224,6 +224,26 @@ TEST(Hostile, DatesAtAndBeyondTheirLimits) {
   }
 }
 
+// Reading on past impossible dates: each one a problem on its own line,
+// in linear time however many there are, and every event read.
+TEST(Hostile, ReadingOnPastManyImpossibleDates) {
+  constexpr int kMany = 100000;
+  const std::string text =
+      Repeat("BEGIN:VEVENT\r\nDTSTART;TZID=\"open:20200609T090000\r\nSUMMARY:s\r\n", kMany) +
+      Repeat("BEGIN:VTIMEZONE\r\nBEGIN:STANDARD\r\nDTSTART:99999999999999999999\r\n", 10);
+  TvCalendar cal(nullptr);
+  std::vector<TvLoadProblem> problems;
+  classlib::TMemoryStream stream(text);
+  ASSERT_NO_THROW(cal.LoadFromStream(stream, problems));
+  ASSERT_EQ(cal.vEvents().Count(), kMany);
+  EXPECT_EQ(cal.vEvents()[kMany - 1].Summary(), "s");
+  ASSERT_EQ(problems.size(), std::size_t{kMany} + 10);
+  EXPECT_EQ(problems[kMany - 1].Line, 3 * kMany - 1);
+  EXPECT_EQ(problems[kMany - 1].Event, kMany - 1);
+  EXPECT_EQ(problems[kMany].Event, -1);
+  EXPECT_EQ(problems[kMany].Line, 3 * kMany + 3);
+}
+
 // Numbers beyond 32 bits: the reader never fails on them (reading stops
 // before a digit that would overflow, or the value wraps); the XML form
 // rejects them.
