@@ -10,6 +10,7 @@
 #include "classlib/Exceptions.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
+#include "vCal/Codecs.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,13 +115,13 @@ class ByteReader {
     return static_cast<unsigned char>(buffer_[pos_++]);
   }
 
-  // Skips prefix when the file goes on with it; tells whether it did.
-  bool Skip(std::string_view prefix) {
-    if (pos_ == size_) Fill();
-    if (!std::string_view(buffer_.data() + pos_, size_ - pos_).starts_with(prefix)) return false;
-    pos_ += prefix.size();
-    return true;
+  // The first bytes of the file, before any is taken.
+  std::string_view Head() {
+    if (size_ == 0) Fill();
+    return {buffer_.data(), size_};
   }
+  // Skips n bytes of what Head gave.
+  void Skip(std::size_t n) { pos_ += n; }
 
  private:
   bool Fill() {
@@ -134,17 +135,17 @@ class ByteReader {
   std::size_t pos_ = 0, size_ = 0;
 };
 
-enum class Units : std::uint8_t { kBytes, kUtf16Le, kUtf16Be };
+using vcal::TTextUnits;
 
 // The next character as the first-line check sees it: a byte, or for UTF-16
 // an ASCII unit as its byte and any other unit as FF; -1 at the end.
-int NextUnit(ByteReader& reader, Units units) {
+int NextUnit(ByteReader& reader, TTextUnits units) {
   const int first = reader.Next();
-  if (units == Units::kBytes || first < 0) return first;
+  if (units == TTextUnits::Bytes || first < 0) return first;
   const int second = reader.Next();
   if (second < 0) return -1;
-  const int lo = units == Units::kUtf16Le ? first : second;
-  const int hi = units == Units::kUtf16Le ? second : first;
+  const int lo = units == TTextUnits::Utf16Le ? first : second;
+  const int hi = units == TTextUnits::Utf16Le ? second : first;
   return hi == 0 && lo < 0x80 ? lo : 0xFF;  // only ASCII matters to the caller
 }
 
@@ -157,14 +158,10 @@ std::string ReadFirstLine(const std::string& path, std::size_t limit) {
 
 std::string ReadFirstLine(classlib::TStream& stream, std::size_t limit) {
   ByteReader reader(stream);
-  Units units = Units::kBytes;
-  if (reader.Skip("\xFF\xFE")) {
-    units = Units::kUtf16Le;
-  } else if (reader.Skip("\xFE\xFF")) {
-    units = Units::kUtf16Be;
-  } else {
-    reader.Skip("\xEF\xBB\xBF");
-  }
+  // Read as the reader reads the text: UTF-16 with or without a mark.
+  const vcal::TTextStart start = vcal::TextStartOf(reader.Head());
+  reader.Skip(start.Mark);
+  const TTextUnits units = start.Units;
   // NUL bytes are left out as the reader leaves them out.
   std::string line;
   for (int c; line.size() < limit && (c = NextUnit(reader, units)) >= 0 && c != '\n';) {

@@ -42,9 +42,10 @@ std::string UserDocumentsFolder();
 bool IsValidOutputName(const std::string& file_name);
 
 // The file's first line: the bytes before the first line feed, carriage
-// returns and NUL bytes left out, at most `limit` bytes of it. A UTF-8 byte-order mark is
-// skipped; after a UTF-16 one (LE or BE) the line is read in UTF-16 units,
-// ASCII kept and every other unit given as the byte FF.
+// returns and NUL bytes left out, at most `limit` bytes of it. A UTF-8
+// byte-order mark is skipped; a text in UTF-16 (LE or BE, after its mark or
+// without one, as vcal::TextStartOf tells) is read in UTF-16 units, ASCII
+// kept and every other unit given as the byte FF.
 // Throws EFOpenError when the file cannot be opened.
 std::string ReadFirstLine(const std::string& path, std::size_t limit);
 // The same for a stream, from its position.

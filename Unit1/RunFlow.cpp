@@ -1,11 +1,13 @@
 #include "Unit1/RunFlow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "Unit1/FileNames.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
+#include "classlib/Ascii.h"
 #include "classlib/Files.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
@@ -41,22 +43,64 @@ std::optional<TStop> ChooseEvents(const std::string& input, const TRunOptions& o
   return std::nullopt;
 }
 
+// The warnings of the lines the load read past, on standard error; each
+// says when it left out a time of an event that `events` shows.
+void WarnOfProblems(const std::string& input, const vcal::TvCalendar& calendar,
+                    const std::vector<vcal::TvLoadProblem>& problems,
+                    const std::vector<const vcal::TvEvent*>& events) {
+  for (const vcal::TvLoadProblem& p : problems) {
+    std::string text = LineNotRead(InputName(input), p.Line, p.Message);
+    const bool start = p.Property == "DTSTART", end = p.Property == "DTEND";
+    if (p.Event >= 0 && (start || end) &&
+        std::ranges::find(events, &calendar.vEvents()[p.Event]) != events.end())
+      text += " " + ShownWithout(p.Event + 1, start ? "start" : "end");
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+// The times of each event that a line the load read past held.
+std::vector<TLeftOut> LeftOut(const vcal::TvCalendar& calendar,
+                              const std::vector<vcal::TvLoadProblem>& problems,
+                              const std::vector<const vcal::TvEvent*>& events) {
+  std::vector<TLeftOut> left_out(events.size());
+  for (const vcal::TvLoadProblem& p : problems) {
+    if (p.Event < 0) continue;
+    const auto at = std::ranges::find(events, &calendar.vEvents()[p.Event]);
+    if (at == events.end()) continue;
+    TLeftOut& times = left_out[static_cast<std::size_t>(at - events.begin())];
+    times.Start |= p.Property == "DTSTART";
+    times.End |= p.Property == "DTEND";
+  }
+  return left_out;
+}
+
 // "-List:Yes": the event list on standard output, or the stop's or error's
 // message unless quiet.
 int ListEvents(const std::string& input, const TRunOptions& options,
                gui::TApplication& Application) {
   vcal::TvCalendar calendar(nullptr);
   try {
-    if (const std::optional<TStop> stop = LoadCalendar(input, calendar)) {
+    std::vector<vcal::TvLoadProblem> problems;
+    if (const std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) {
       if (!options.Quiet) Application.MessageBox(stop->Message);
       return stop->ExitCode;
     }
+    if (!options.Quiet) WarnOfProblems(input, calendar, problems, {});
     WriteStandardOutput(EventList(calendar, LocaleDateFormats(), options.LocalTime));
     return kExitOk;
   } catch (const std::exception& e) {
     if (!options.Quiet) Application.ShowException(e);
     return kExitFailed;
   }
+}
+
+constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
+
+// The first line of a calendar: the name BEGIN in any letter case, and the
+// block's name VCALENDAR as written.
+bool IsCalendarHeader(std::string_view line) {
+  return line.size() == kHeader.size() && classlib::StartsWithNoCase(line, "BEGIN:") &&
+         line.ends_with("VCALENDAR");
 }
 
 }  // namespace
@@ -69,21 +113,21 @@ std::optional<std::string> InputFile(const TRunOptions& options) {
   return joined;
 }
 
-std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar) {
-  constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
+std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar,
+                                  std::vector<vcal::TvLoadProblem>& problems) {
   if (input == kStandardStream) {
     classlib::TMemoryStream stream(ReadStandardInput());
-    if (ReadFirstLine(stream, kHeader.size() + 1) != kHeader) {
+    if (!IsCalendarHeader(ReadFirstLine(stream, kHeader.size() + 1))) {
       return TStop{kExitBadInput, NotAVCalendarFile(kStandardInputName)};
     }
     stream.SetPosition(0);
-    calendar.LoadFromStream(stream);
+    calendar.LoadFromStream(stream, problems);
   } else {
     if (!classlib::FileExists(input)) return TStop{kExitBadInput, CantFindInputFile(input)};
-    if (ReadFirstLine(input, kHeader.size() + 1) != kHeader) {
+    if (!IsCalendarHeader(ReadFirstLine(input, kHeader.size() + 1))) {
       return TStop{kExitBadInput, NotAVCalendarFile(input)};
     }
-    calendar.LoadFromFile(input);
+    calendar.LoadFromFile(input, problems);
   }
   if (calendar.vEvents().Count() == 0)
     return TStop{kExitBadInput, NoEventsInFile(InputName(input))};
@@ -108,10 +152,13 @@ std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOption
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
                              const TDateFormats& formats) {
-  if (std::optional<TStop> stop = LoadCalendar(input, calendar)) return stop;
+  std::vector<vcal::TvLoadProblem> problems;
+  if (std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) return stop;
   std::vector<const vcal::TvEvent*> events;
   if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
-  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime);
+  if (!options.Quiet) WarnOfProblems(input, calendar, problems, events);
+  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
+                    LeftOut(calendar, problems, events));
   return SaveOutput(document, options);
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Unit1/RunOptions.h"
 #include "sheet/DateText.h"
@@ -16,7 +17,8 @@ class TRichEdit;
 }  // namespace gui
 namespace vcal {
 class TvCalendar;
-}
+struct TvLoadProblem;
+}  // namespace vcal
 
 namespace evlora {
 
@@ -33,10 +35,12 @@ struct TStop {
 };
 
 // Checks that `input` ("-": standard input, read whole) exists and is a
-// calendar, and loads it into `calendar`. Returns the stop for a missing
-// file, a first line that is not "BEGIN:VCALENDAR" and a calendar without
-// events; errors while reading or loading propagate.
-std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar);
+// calendar, and loads it into `calendar`, reading on past lines that cannot
+// be read (an impossible date): each is added to `problems`. Returns the
+// stop for a missing file, a first line that is not "BEGIN:VCALENDAR" and a
+// calendar without events; errors while reading propagate.
+std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& calendar,
+                                  std::vector<vcal::TvLoadProblem>& problems);
 
 // The output step: saves the document as RTF to the output path ("-":
 // standard output, unchecked), unless the path is empty. Returns the stop
@@ -45,7 +49,9 @@ std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOption
 
 // Converts `input`: loads it (LoadCalendar), renders the sheet of the event
 // "-Event:" chooses (the first by default, every one for All) into
-// `document` and saves that (SaveOutput). Returns the stop for an input,
+// `document` and saves that (SaveOutput). Unless quiet, each line the load
+// read past is a warning on standard error (LineNotRead), which says when
+// a sheet leaves out the start or end that line held (ShownWithout). Returns the stop for an input,
 // event or output problem; errors while reading, loading, rendering or
 // saving propagate as the exceptions their code raises.
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,

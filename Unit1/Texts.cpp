@@ -110,6 +110,17 @@ std::string UnknownOption(std::string_view parameter) {
   return "evlora: unknown option " + std::string(parameter) + " (ignored)";
 }
 
+std::string LineNotRead(std::string_view path, int line, std::string_view message) {
+  std::string text =
+      "File: " + std::string(path) + ", line " + std::to_string(line) + ": " + std::string(message);
+  if (!text.ends_with('.')) text += '.';
+  return text;
+}
+
+std::string ShownWithout(int event, std::string_view time) {
+  return "Event " + std::to_string(event) + " is shown without its " + std::string(time) + ".";
+}
+
 std::string OutputFileExists(std::string_view path) {
   return "Output file(" + std::string(path) + ") exists. And parameter '-Overwrite:' not set.";
 }

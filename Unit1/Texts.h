@@ -45,6 +45,11 @@ std::string NotAVCalendarFile(std::string_view path);
 std::string NoEventsInFile(std::string_view path);
 std::string NoSuchEvent(std::string_view path, std::string_view event, int count);
 std::string UnknownOption(std::string_view parameter);
+// A line of the input that the load read past: "File: X, line N: message."
+std::string LineNotRead(std::string_view path, int line, std::string_view message);
+// Said after it when the line held the start or the end (`time`) of an
+// event the sheet shows: "Event N is shown without its start."
+std::string ShownWithout(int event, std::string_view time);
 
 // How messages name the input "-From:-": standard input.
 inline constexpr std::string_view kStandardInputName = "standard input";

@@ -106,18 +106,8 @@ void CompareEvent(const vcal::TvEvent& a, const vcal::TvEvent& b, int index) {
   FUZZ_CHECK_EQ(rule, b.Recurrency(), at + "RRULE");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  vcal::TvCalendar first(nullptr);
-  try {
-    Load(first, bytes);
-  } catch (const classlib::Exception&) {
-    // An impossible date ends the read; the events read before it stay and
-    // must survive the round trip as well.
-  }
-
+// Writes the calendar, reads it back and checks the events, twice.
+void CheckRoundTrip(const vcal::TvCalendar& first) {
   const std::string text = first.SaveToString();
   classlib::TMemoryStream saved("left over from an earlier write, longer than nothing at all");
   first.SaveToStream(saved);
@@ -138,5 +128,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Load(third, second.SaveToString());
   FUZZ_CHECK(third.vEvents().Count() == b.Count(), "event count, third read");
   for (int i = 0; i < b.Count(); ++i) CompareEvent(b[i], third.vEvents()[i], i);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  vcal::TvCalendar first(nullptr);
+  bool stopped = false;
+  try {
+    Load(first, bytes);
+  } catch (const classlib::Exception&) {
+    // An impossible date ends the read; the events read before it stay and
+    // must survive the round trip as well.
+    stopped = true;
+  }
+  CheckRoundTrip(first);
+
+  // Reading on past problems: never an error; a problem exactly when the
+  // load above stopped, each on a later line than the one before, in an
+  // event read or none; the same text when there is none.
+  vcal::TvCalendar tolerant(nullptr);
+  std::vector<vcal::TvLoadProblem> problems;
+  classlib::TMemoryStream stream(bytes);
+  tolerant.LoadFromStream(stream, problems);
+  FUZZ_CHECK(problems.empty() == !stopped, "problems without an error, or none with one");
+  FUZZ_CHECK(tolerant.vEvents().Count() >= first.vEvents().Count(), "events lost reading on");
+  int line = 0;
+  for (const vcal::TvLoadProblem& p : problems) {
+    FUZZ_CHECK(p.Line > line, "problem lines out of order");
+    FUZZ_CHECK(p.Event >= -1 && p.Event < tolerant.vEvents().Count(), "problem's event");
+    line = p.Line;
+  }
+  if (!stopped) FUZZ_CHECK_EQ(tolerant.SaveToString(), first.SaveToString(), "reading on");
+  CheckRoundTrip(tolerant);
   return 0;
 }

@@ -111,7 +111,7 @@ namespace {
 
 // Appends the lines of one event at the end of the control.
 void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool local_time) {
+                      bool local_time, TLeftOut left_out) {
   using gui::fsBold;
   const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
     edit.SelAttributes().Size = size;
@@ -126,7 +126,9 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
   for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
   insert(13, fsBold, "Hvor: ");
   insert(13, 0, PrepareInline(event.Location()) + "\r\n");
-  const SheetTimeTexts times = EventTimeTexts(event, formats, local_time);
+  SheetTimeTexts times = EventTimeTexts(event, formats, local_time);
+  if (left_out.Start) times.Start.clear();
+  if (left_out.End) times.End.clear();
   insert(13, fsBold, "Start: ");
   insert(13, 0, times.Start + "\r\n");
   insert(13, fsBold, "Slutt: ");
@@ -136,12 +138,14 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
 }  // namespace
 
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
-                       const TDateFormats& formats, bool no_credit, bool local_time) {
+                       const TDateFormats& formats, bool no_credit, bool local_time,
+                       std::span<const TLeftOut> left_out) {
   edit.Clear();
   edit.SetSelStart(edit.GetTextLen());
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i > 0) edit.AddPageBreak();
-    AppendEventLines(edit, *events[i], formats, local_time);
+    AppendEventLines(edit, *events[i], formats, local_time,
+                     i < left_out.size() ? left_out[i] : TLeftOut{});
   }
   if (!no_credit) {
     edit.SelAttributes().Size = 8;

@@ -57,11 +57,20 @@ SheetTimes EventTimes(const vcal::TvEvent& event);
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
                       bool no_credit, bool local_time = true);
 
+// The times of an event that the sheet leaves out: those its file wrote in a
+// form that could not be read. Nothing is shown for them, not even an end
+// made from the start.
+struct TLeftOut {
+  bool Start = false, End = false;
+};
+
 // The same for several events in one sheet: each event's lines as above, a
 // page break (an empty paragraph whose break begins a new page) between two
-// events, the credit line once at the end.
+// events, the credit line once at the end. left_out is empty, or holds one
+// entry for each event.
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
-                       const TDateFormats& formats, bool no_credit, bool local_time = true);
+                       const TDateFormats& formats, bool no_credit, bool local_time = true,
+                       std::span<const TLeftOut> left_out = {});
 
 // Start and end as the sheet shows them after "Start: " and "Slutt: ".
 struct SheetTimeTexts {

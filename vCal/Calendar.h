@@ -274,6 +274,17 @@ class TvEventCollection : public classlib::TCollection {
   TvCalendar* FOwner;
 };
 
+// A line that a load reading on past problems could not read: the line (from
+// 1) its property begins on, the property's name in upper case ("DTSTART"),
+// the index in vEvents of the event it stands in (-1 outside events and in
+// time-zone blocks) and the error's text ("Invalid argument to date encode").
+struct TvLoadProblem {
+  int Line = 0;
+  std::string Property;
+  int Event = -1;
+  std::string Message;
+};
+
 // The calendar component: reads and writes vCalendar text.
 class TvCalendar : public classlib::TComponent {
  public:
@@ -332,6 +343,11 @@ class TvCalendar : public classlib::TComponent {
   void LoadFromStream(classlib::TStream& Stream);
   void InsertFromFile(const std::string& FileName);
   void InsertFromStream(classlib::TStream& Stream);
+  // The same, reading on past an impossible date: its property is left
+  // unset, the problem is appended to Problems (in file order), and the rest
+  // of the text is read. Only the open and read errors are thrown.
+  void LoadFromFile(const std::string& FileName, std::vector<TvLoadProblem>& Problems);
+  void LoadFromStream(classlib::TStream& Stream, std::vector<TvLoadProblem>& Problems);
 
   // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
   // every line. SaveToStream empties the stream and writes the whole text,
@@ -349,6 +365,10 @@ class TvCalendar : public classlib::TComponent {
   [[nodiscard]] std::string ClassName() const override { return "TvCalendar"; }
 
  private:
+  // InsertFromStream, recording problems instead of throwing when Problems
+  // is given.
+  void ReadFromStream(classlib::TStream& Stream, std::vector<TvLoadProblem>* Problems);
+
   TvEventCollection FvEvents{this};
   std::string FProdID;
   std::string FTimeZone;

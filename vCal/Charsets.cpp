@@ -6,11 +6,33 @@
 #include <string_view>
 #include <utility>
 
+#include "classlib/Ascii.h"
 #include "classlib/Utf8.h"
+#include "vCal/Codecs.h"
 #include "vCal/CodecsInternal.h"
 
 namespace vcal {
 namespace {
+
+// The UTF-16 unit at unit index i of head in the byte order.
+unsigned Utf16Unit(std::string_view head, std::size_t i, bool big_endian) noexcept {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(head[2 * i + k]); };
+  return big_endian ? byte(0) << 8 | byte(1) : byte(1) << 8 | byte(0);
+}
+
+// Whether head begins with the calendar's first line in UTF-16 without a mark.
+bool IsUtf16Header(std::string_view head, bool big_endian) noexcept {
+  constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
+  static_assert(2 * kHeader.size() + 2 == kTextStartSize);
+  if (head.size() < 2 * kHeader.size()) return false;
+  for (std::size_t i = 0; i < kHeader.size(); ++i) {
+    const unsigned unit = Utf16Unit(head, i, big_endian);
+    if (unit > 0x7F || classlib::UpperAscii(static_cast<char>(unit)) != kHeader[i]) return false;
+  }
+  if (head.size() < kTextStartSize) return head.size() == 2 * kHeader.size();
+  const unsigned next = Utf16Unit(head, kHeader.size(), big_endian);
+  return next == '\r' || next == '\n';
+}
 
 // The single-byte charsets converted here without loading an iconv module:
 // bytes 00 to 7F are ASCII in each.
@@ -111,6 +133,16 @@ void Charsets::Cp1252ToUtf8(std::string_view bytes, std::string& out) {
   // 81, 8D, 8F, 90 and 9D are unassigned: they stand for the C1 controls of
   // the same number, so every byte becomes a character.
   SingleByteToUtf8(SingleByte::Cp1252, bytes, out, true);
+}
+
+TTextStart TextStartOf(std::string_view head) noexcept {
+  using namespace std::string_view_literals;
+  if (head.starts_with("\xFF\xFE"sv)) return {TTextUnits::Utf16Le, 2};
+  if (head.starts_with("\xFE\xFF"sv)) return {TTextUnits::Utf16Be, 2};
+  if (head.starts_with("\xEF\xBB\xBF"sv)) return {TTextUnits::Bytes, 3};
+  if (IsUtf16Header(head, false)) return {TTextUnits::Utf16Le, 0};
+  if (IsUtf16Header(head, true)) return {TTextUnits::Utf16Be, 0};
+  return {};
 }
 
 }  // namespace vcal

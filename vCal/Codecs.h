@@ -91,4 +91,18 @@ std::string NormalTZID(std::string_view tzid);
 // Whether two TZIDs name the same zone once both are normalised.
 bool SameTZID(std::string_view a, std::string_view b);
 
+// How the bytes of a calendar text are read, told from its first bytes:
+// UTF-16 after a UTF-16 byte-order mark, and UTF-16 without one when the
+// text begins with "BEGIN:VCALENDAR" (letters in any case) in UTF-16 and a
+// line break or its end; else bytes (UTF-8 or another charset), after a
+// UTF-8 byte-order mark when there is one. Mark is the mark's size, 0
+// without one. The first kTextStartSize bytes tell it.
+enum class TTextUnits : std::uint8_t { Bytes, Utf16Le, Utf16Be };
+struct TTextStart {
+  TTextUnits Units = TTextUnits::Bytes;
+  std::size_t Mark = 0;
+};
+inline constexpr std::size_t kTextStartSize = 32;
+TTextStart TextStartOf(std::string_view head) noexcept;
+
 }  // namespace vcal

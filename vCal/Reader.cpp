@@ -5,7 +5,10 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
+#include "classlib/Ascii.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Streams.h"
 #include "vCal/Calendar.h"
 #include "vCal/Codecs.h"
@@ -25,14 +28,17 @@ constexpr std::size_t kChunkSize = std::size_t{1} << 18;
 // The sink of the line layer (reader::LineSink).
 class LineReader {
  public:
-  LineReader(TvCalendar& calendar, bool cp1252)
+  // problems: where a load that reads on records what it could not read;
+  // nullptr for a load that stops at the first error.
+  LineReader(TvCalendar& calendar, bool cp1252, std::vector<TvLoadProblem>* problems)
       : calendar_(calendar),
+        problems_(problems),
         zone_(calendar.vTimeZone()),
         cp1252_(cp1252),
         decoder_(cp1252),
         events_(calendar.vEvents(), calendar.vTimeZone()) {}
 
-  void Property(std::string_view raw, bool valid);
+  void Property(std::string_view raw, bool valid, int number);
   [[nodiscard]] bool Version2() const noexcept { return version2_; }
   [[nodiscard]] bool Stopped() const noexcept { return not_utf8_; }
   // Raises the error that ended applying the text early, once the whole
@@ -41,6 +47,9 @@ class LineReader {
   bool Finish();
 
  private:
+  // Records the error being handled, when it is one a load reads on past;
+  // false for any other.
+  bool Record(std::string_view raw, int number);
   // Applies the usual line the short way: one that changes nothing, begins
   // or ends an event as written, or sets a property of an event outside its
   // nested blocks; false, having changed nothing of the calendar, for any
@@ -67,6 +76,8 @@ class LineReader {
   void EachObservance(Set&& set);
 
   TvCalendar& calendar_;
+  std::vector<TvLoadProblem>* problems_;
+  std::vector<TvLoadProblem> found_;  // this pass's problems, kept once the encoding is known
   TvTimeZone& zone_;
   const bool cp1252_;  // the text is Windows-1252, not UTF-8
   bool not_utf8_ = false;
@@ -81,7 +92,7 @@ class LineReader {
   bool in_daylight_ = false;
 };
 
-void LineReader::Property(std::string_view raw, bool valid) {
+void LineReader::Property(std::string_view raw, bool valid, int number) {
   if (not_utf8_) return;
   if (error_) {
     if (!decoder_.IsText(raw, valid)) not_utf8_ = true;
@@ -101,8 +112,23 @@ void LineReader::Property(std::string_view raw, bool valid) {
     // valid UTF-8: otherwise the whole text is read again as Windows-1252.
     events_.FlushSummary();
     events_.FlushDetails();
+    if (problems_ && Record(raw, number)) return;
     if (cp1252_) throw;
     error_ = std::current_exception();
+  }
+}
+
+bool LineReader::Record(std::string_view raw, int number) {
+  try {
+    throw;
+  } catch (const classlib::EConvertError& e) {
+    std::string name(raw.substr(0, reader::NameEnd(raw)));
+    for (char& c : name) c = classlib::UpperAscii(c);
+    const int event = !in_zone_ && events_.InEvent() ? calendar_.vEvents().Count() - 1 : -1;
+    found_.push_back({number, std::move(name), event, e.what()});
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -111,6 +137,7 @@ bool LineReader::Finish() {
   events_.FlushSummary();
   events_.FlushDetails();
   if (error_) std::rethrow_exception(error_);
+  if (problems_) problems_->insert(problems_->end(), found_.begin(), found_.end());
   return true;
 }
 
@@ -228,8 +255,8 @@ void LineReader::TimeZoneLine(const Block& block) {
 // as UTF-8 or, with cp1252, as Windows-1252. False when read as UTF-8 a line
 // is not valid UTF-8; the calendar then holds a part of it.
 bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std::size_t size,
-              bool cp1252) {
-  LineReader reader(calendar, cp1252);
+              bool cp1252, std::vector<TvLoadProblem>* problems) {
+  LineReader reader(calendar, cp1252, problems);
   reader::ReadLines(stream, buffer, size, reader);
   return reader.Finish();
 }
@@ -257,7 +284,23 @@ void TvCalendar::InsertFromFile(const std::string& FileName) {
   InsertFromStream(stream);
 }
 
-void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
+void TvCalendar::LoadFromFile(const std::string& FileName, std::vector<TvLoadProblem>& Problems) {
+  FvEvents.Clear();
+  FvTimeZones.clear();
+  classlib::TFileStream stream(FileName, classlib::fmOpenRead);
+  stream.SetPosition(0);
+  ReadFromStream(stream, &Problems);
+}
+
+void TvCalendar::LoadFromStream(classlib::TStream& Stream, std::vector<TvLoadProblem>& Problems) {
+  FvEvents.Clear();
+  FvTimeZones.clear();
+  ReadFromStream(Stream, &Problems);
+}
+
+void TvCalendar::InsertFromStream(classlib::TStream& Stream) { ReadFromStream(Stream, nullptr); }
+
+void TvCalendar::ReadFromStream(classlib::TStream& Stream, std::vector<TvLoadProblem>* Problems) {
   const std::int64_t start = Stream.Position();
   // A small text gets a buffer of its own size (one byte more, to see the
   // end in one read); a large one, or one of unknown size, is read in chunks.
@@ -273,12 +316,12 @@ void TvCalendar::InsertFromStream(classlib::TStream& Stream) {
   const std::size_t zones = FvTimeZones.size();
   TvTimeZone zone(nullptr);
   zone.Assign(&FvTimeZone);
-  if (!ReadText(*this, Stream, buffer.get(), size, false)) {
+  if (!ReadText(*this, Stream, buffer.get(), size, false, Problems)) {
     while (FvEvents.Count() > count) FvEvents.Delete(FvEvents.Count() - 1);
     FvTimeZones.resize(zones);
     FvTimeZone.Assign(&zone);
     Stream.SetPosition(start);
-    ReadText(*this, Stream, buffer.get(), size, true);
+    ReadText(*this, Stream, buffer.get(), size, true, Problems);
   }
 }
 

@@ -52,9 +52,8 @@ bool Continue(std::string& pending, std::string_view raw, bool version2) {
 }
 
 std::string Utf16Text(classlib::TStream& stream, char* buffer, std::size_t size,
-                      std::string_view first) {
-  const bool big_endian = first.starts_with("\xFE\xFF"sv);
-  std::string bytes(first.substr(2));
+                      std::string_view first, bool big_endian) {
+  std::string bytes(first);
   while (const std::size_t n = ReadChunk(stream, buffer, size)) bytes.append(buffer, n);
   std::string text;
   Utf16ToUtf8(bytes, big_endian, text);

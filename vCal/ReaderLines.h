@@ -15,20 +15,23 @@
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "classlib/Utf8Lines.h"
+#include "vCal/Codecs.h"
 
 namespace vcal::reader {
 
 // Takes the property lines of a text, in order:
-// - Property(line, valid): one property line, valid until the call returns.
-//   valid: the text is known to be valid UTF-8 up to the end of this line.
+// - Property(line, valid, number): one property line, valid until the call
+//   returns. valid: the text is known to be valid UTF-8 up to the end of
+//   this line. number: the line of the text it begins on, from 1.
 // - Version2(): folded lines join as iCalendar 2.0 (the line break and one
 //   blank go) rather than as vCalendar 1.0 (they stand for one blank).
 // - Stopped(): nothing more is wanted: the text, read as UTF-8, is not
 //   UTF-8. Reading stops at the end of the chunk; the sink ignores the lines
 //   before that.
 template <class Sink>
-concept LineSink = requires(Sink& sink, const Sink& reader, std::string_view line, bool valid) {
-  sink.Property(line, valid);
+concept LineSink = requires(Sink& sink, const Sink& reader, std::string_view line, bool valid,
+                            int number) {
+  sink.Property(line, valid, number);
   { reader.Version2() } -> std::same_as<bool>;
   { reader.Stopped() } -> std::same_as<bool>;
 };
@@ -41,10 +44,10 @@ std::size_t ReadChunk(classlib::TStream& stream, char* buffer, std::size_t size)
 // ends in "=", continues pending: see Unfolder. pending then holds the joined
 // line.
 bool Continue(std::string& pending, std::string_view raw, bool version2);
-// The bytes of a text that starts with a UTF-16 byte-order mark (first holds
-// the start of it, the stream the rest) as UTF-8.
+// The bytes of a UTF-16 text (first holds the start of it after its mark,
+// the stream the rest) as UTF-8.
 std::string Utf16Text(classlib::TStream& stream, char* buffer, std::size_t size,
-                      std::string_view first);
+                      std::string_view first, bool big_endian);
 
 // Joins folded lines and quoted-printable soft breaks into one property line.
 // A line that begins with a blank or a tab continues the line before it: in
@@ -63,15 +66,16 @@ class Unfolder {
   // next line when it is known (see classlib::LineSplitter). The usual
   // line, which nothing continues, is handed on at once, without a copy.
   void Line(std::string_view raw, int next, bool valid) {
+    ++number_;
     if (has_pending_ || MayContinue(raw, next)) {
       Unfold(raw, next, valid);
     } else {
-      sink_.Property(raw, valid);
+      sink_.Property(raw, valid, number_);
     }
   }
   // Hands on the last property line.
   void Finish(bool valid) {
-    if (has_pending_) sink_.Property(pending_, valid);
+    if (has_pending_) sink_.Property(pending_, valid, pending_number_);
     has_pending_ = false;
   }
 
@@ -84,31 +88,33 @@ class Unfolder {
   void Unfold(std::string_view raw, int next, bool valid) {
     if (has_pending_) {
       if (Continue(pending_, raw, sink_.Version2())) return;
-      sink_.Property(pending_, valid);
+      sink_.Property(pending_, valid, pending_number_);
       has_pending_ = false;
     }
     if (!MayContinue(raw, next)) {
-      sink_.Property(raw, valid);
+      sink_.Property(raw, valid, number_);
       return;
     }
     pending_.assign(raw);
+    pending_number_ = number_;
     has_pending_ = true;
   }
 
   Sink& sink_;
   std::string pending_;  // the property line being unfolded
+  int number_ = 0;       // the lines of the text so far
+  int pending_number_ = 0;
   bool has_pending_ = false;
 };
 
 }  // namespace detail
 
 // Reads the text from the stream's position to its end into sink: UTF-16
-// when it starts with a UTF-16 byte-order mark, else UTF-8 or Windows-1252
-// as the sink reads it, a UTF-8 mark skipped. The buffer holds one chunk;
+// when TextStartOf tells so, else UTF-8 or Windows-1252 as the sink reads
+// it, a UTF-8 mark skipped. The buffer holds one chunk;
 // reading stops early once the sink is stopped.
 template <LineSink Sink>
 void ReadLines(classlib::TStream& stream, char* buffer, std::size_t size, Sink& sink) {
-  using namespace std::string_view_literals;
   detail::Unfolder<Sink> unfolder(sink);
   // While every byte so far is valid UTF-8, so is every line cut from them
   // (a line ends at an ASCII break, never inside a character), and the
@@ -119,12 +125,14 @@ void ReadLines(classlib::TStream& stream, char* buffer, std::size_t size, Sink& 
   };
   std::size_t n = detail::ReadChunk(stream, buffer, size);
   std::string_view chunk(buffer, n);
-  if (chunk.starts_with("\xFF\xFE"sv) || chunk.starts_with("\xFE\xFF"sv)) {
+  const TTextStart start = TextStartOf(chunk);
+  chunk.remove_prefix(start.Mark);
+  if (start.Units != TTextUnits::Bytes) {
     // Converted from UTF-16, the text is valid UTF-8 as a whole.
-    const std::string text = detail::Utf16Text(stream, buffer, size, chunk);
+    const std::string text =
+        detail::Utf16Text(stream, buffer, size, chunk, start.Units == TTextUnits::Utf16Be);
     splitter.Feed(text, on_line);
   } else {
-    chunk = classlib::SkipUtf8Bom(chunk);
     while (!chunk.empty()) {
       splitter.Feed(chunk, on_line);
       if (sink.Stopped()) return;

@@ -249,25 +249,56 @@ TEST_F(Evlora, FailuresReportTheirMessageAndCodeAndLeaveTheOutputAlone) {
 
 // An error below the run flow goes to the error report, then the window shows
 // what the control holds; quiet mode reports nothing. Code 4 either way.
-TEST_F(Evlora, ErrorsWhileLoadingOrSavingEndWithTheErrorCode) {
+TEST_F(Evlora, ErrorsWhileSavingEndWithTheErrorCode) {
   fs::create_directory(dir_ / "folder");
-  WriteFile(dir_ / "old.rtf", "old");
-  Result r = Run({"-From:bad-date.ics", "-To:old.rtf", "-OverWrite:Yes"});
-  EXPECT_EQ(r.code, 4);
-  EXPECT_EQ(r.err, "Invalid argument to date encode.\n");
-  EXPECT_EQ(r.out, Usage());
-  EXPECT_EQ(ReadFile(dir_ / "old.rtf"), "old");
-
-  r = Run({"-From:meeting.ics", "-To:folder", "-OverWrite:Yes"});
+  Result r = Run({"-From:meeting.ics", "-To:folder", "-OverWrite:Yes"});
   EXPECT_EQ(r.code, 4);
   EXPECT_TRUE(r.err.starts_with("Cannot create file \"" + (dir_ / "folder").string() + "\". "))
       << r.err;
   EXPECT_EQ(r.out, kSheet);
 
-  r = Run({"-From:bad-date.ics", "-To:old.rtf", "-OverWrite:Yes", "-Quiet:Yes"});
+  r = Run({"-From:meeting.ics", "-To:folder", "-OverWrite:Yes", "-Quiet:Yes"});
   EXPECT_EQ(r.code, 4);
   EXPECT_EQ(r.err + r.out, "");
-  EXPECT_EQ(ReadFile(dir_ / "old.rtf"), "old");
+}
+
+// A line that cannot be read (an impossible date) is a warning; the rest of
+// the file converts, an event whose start or end it held without that time.
+TEST_F(Evlora, LinesThatCannotBeReadAreWarnedOfAndTheRestConverts) {
+  fs::copy(TestData("realworld/exchange-broken-tzid.ics"), dir_ / "exchange.ics");
+  const std::string warning = "File: exchange.ics, line 62: Invalid argument to date encode.";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    std::string start;  // what the sheet shows after "Start: "
+  } cases[] = {
+      {{"-From:exchange.ics", "-NoCredit:Yes"}, warning + "\n", "06/02/20 09:00:00"},
+      {{"-From:exchange.ics", "-NoCredit:Yes", "-Event:4"},
+       warning + " Event 4 is shown without its start.\n",
+       ""},
+      {{"-From:-", "-NoCredit:Yes", "-Event:4"},
+       "File: standard input, line 62: Invalid argument to date encode. Event 4 is shown "
+       "without its start.\n",
+       ""},
+      {{"-From:bad-date.ics", "-NoCredit:Yes"},
+       "File: bad-date.ics, line 4: Invalid argument to date encode. Event 1 is shown without its "
+       "start.\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = Run(c.args, {}, (dir_ / "exchange.ics").string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.out.find("Start: " + c.start + "\n"), std::string::npos) << r.out;
+  }
+  const Result quiet = Run({"-From:exchange.ics", "-To:out.rtf", "-Quiet:Yes", "-Event:All"});
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err + quiet.out, "");
+  EXPECT_NE(ReadFile(dir_ / "out.rtf").find("Planlegging h"), std::string::npos);
+  const Result list = Run({"-From:exchange.ics", "-List:Yes"});
+  EXPECT_EQ(list.err, warning + "\n");
+  EXPECT_NE(list.out.find("\n4\t\tPlanlegging h"), std::string::npos) << list.out;
 }
 
 TEST_F(Evlora, OverWriteReplacesTheFileAndKeepsItsPermissions) {

@@ -29,6 +29,8 @@ struct RealWorldFile {
   const char* place;
   const char* start;  // in Europe/Oslo when the file names the zone, else as written
   const char* end;
+  // What evlora says on standard error before the sheet, after "File: <path>".
+  const char* warnings = "";
 };
 
 void PrintTo(const RealWorldFile& file, std::ostream* os) { *os << file.name; }
@@ -172,6 +174,16 @@ const RealWorldFile kFiles[] = {
     {"holiday-feed.ics", "1. juledag", "", "", "12/25/24", "12/26/24"},
     {"caldav-duration.ics", "Serverflytting", "Nedetid mens tjenestene flyttes",
      "Rechenzentrum Frankfurt", "03/31/24 01:30:00", "03/31/24 04:30:00"},
+    {"exchange-broken-tzid.ics", "Prosjektmøte uke 23", "", "Møterom Fjorden", "06/02/20 09:00:00",
+     "06/02/20 10:00:00", ", line 62: Invalid argument to date encode.\n"},
+    {"utf16le-no-bom.ics", "会議 Συνάντηση – Tromsø",
+     "Ημερήσια διάταξη: budsjett for blåbærsyltetøy\n"
+     "資料を持参してください",
+     "Møterom Ærfugl, 東京本社", "09/16/24 09:00:00", "09/16/24 10:30:00"},
+    {"utf16be-no-bom.ics", "会議 Συνάντηση – Tromsø",
+     "Ημερήσια διάταξη: budsjett for blåbærsyltetøy\n"
+     "資料を持参してください",
+     "Møterom Ærfugl, 東京本社", "09/16/24 09:00:00", "09/16/24 10:30:00"},
 };
 
 // When each file's first event starts and ends, as a person reads the file:
@@ -228,6 +240,10 @@ const WrittenTimes kTimes[] = {
     {"phone-no-dtend.vcs", "20240320T073000", "UTC", "20240320T073000", "UTC"},
     {"holiday-feed.ics", "20241225", "", "20241226", ""},
     {"caldav-duration.ics", "20240331T013000", "Europe/Berlin", "20240331T023000", "UTC"},
+    {"exchange-broken-tzid.ics", "20200602T090000", "Europe/Berlin", "20200602T100000",
+     "Europe/Berlin"},
+    {"utf16le-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
+    {"utf16be-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
 };
 
 // A time as written in `zone`, as the sheet in the C locale shows it to a
@@ -272,12 +288,14 @@ std::string ExpectedSheet(const RealWorldFile& file) {
   return sheet;
 }
 
-// Loads the file and renders its first event as the run flow does; a load
-// error or an empty calendar is shown in place of the sheet.
+// Loads the file and renders its first event as the run flow does, reading
+// on past lines that cannot be read; a load error or an empty calendar is
+// shown in place of the sheet.
 std::string SheetOf(const std::string& path) {
   try {
     vcal::TvCalendar calendar(nullptr);
-    calendar.LoadFromFile(path);
+    std::vector<vcal::TvLoadProblem> problems;
+    calendar.LoadFromFile(path, problems);
     if (calendar.vEvents().Count() == 0) return "(no event)\n";
     gui::TRichEdit edit(nullptr);
     evlora::RenderEventSheet(edit, calendar.vEvents()[0], evlora::LocaleDateFormats(), true);
@@ -325,7 +343,14 @@ TEST_P(RealWorld, SheetShowsWhatTheFileSays) {
   if (sheet != expected) {
     ADD_FAILURE() << file.name << " gives the sheet\n" << sheet << "instead of\n" << expected;
   }
-  const std::string printed = ConverterOutput(path);
+  std::string printed = ConverterOutput(path);
+  const std::string warnings = *file.warnings ? "File: " + path + file.warnings : "";
+  if (!printed.starts_with(warnings)) {
+    ADD_FAILURE() << "evlora warns for " << file.name << "\n"
+                  << printed << "instead of\n"
+                  << warnings;
+  }
+  printed.erase(0, printed.starts_with(warnings) ? warnings.size() : 0);
   if (printed != expected && printed != sheet) {
     ADD_FAILURE() << "evlora prints for " << file.name << "\n"
                   << printed << "instead of\n"

@@ -220,6 +220,9 @@ TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
       {std::string(10000, '\0') + "BEGIN:VCAL" + std::string(5000, '\0') + "ENDAR\r\n",
        "BEGIN:VCALENDAR"},
       {std::string(10000, '\0'), ""},
+      // UTF-16 without a mark, as the reader reads it.
+      {std::string("B\0E\0G\0I\0N\0:\0V\0C\0A\0L\0E\0N\0D\0A\0R\0\r\0\n\0", 34), "BEGIN:VCALENDAR"},
+      {std::string("\0b\0e\0g\0i\0n\0:\0V\0C\0A\0L\0E\0N\0D\0A\0R\0\n", 32), "begin:VCALENDAR"},
       {std::string("\xFF\xFE"
                    "B\0\0\0E\0\n\0",
                    10),

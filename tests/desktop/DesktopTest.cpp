@@ -447,9 +447,11 @@ TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
     int code;
   } cases[] = {
       {{"examples/meeting.ics"}, {}, {kMain}, 0},
-      {{}, {}, {kMain}, 0},                                       // the usage text
-      {{"-From:missing.ics"}, {}, {kBox}, 1},                     // the message box
-      {{"-From:tests/data/bad-date.ics"}, {}, {kBox, kMain}, 4},  // error report, then usage
+      {{}, {}, {kMain}, 0},                                 // the usage text
+      {{"-From:missing.ics"}, {}, {kBox}, 1},               // the message box
+      {{"-From:tests/data/bad-date.ics"}, {}, {kMain}, 0},  // a warning, then the sheet
+      // The error report, then the sheet: a folder cannot be replaced by the file.
+      {{"-From:examples/meeting.ics", "-To:tests/data", "-OverWrite:Yes"}, {}, {kBox, kMain}, 4},
       {{"-From:examples/meeting.ics", "-Event:All"}, {}, {kMain}, 0},
       {{"-From:examples/meeting.ics", "-Event:2"}, {}, {kBox}, 1},  // no second event
       {{"-From:examples/meeting.ics", "-List:Yes"}, {}, {}, 0},     // the list, no window

@@ -32,6 +32,17 @@ inline std::string Utf16(std::string_view ascii, bool little_endian, bool bom = 
   return s;
 }
 
+// Any text as UTF-16, either byte order, without byte-order mark.
+inline std::string Utf16Units(std::u16string_view text, bool little_endian) {
+  std::string s;
+  for (const char16_t unit : text) {
+    const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
+    s += little_endian ? lo : hi;
+    s += little_endian ? hi : lo;
+  }
+  return s;
+}
+
 // A new calendar loaded from the text.
 inline std::unique_ptr<vcal::TvCalendar> Load(std::string_view text) {
   auto cal = std::make_unique<vcal::TvCalendar>(nullptr);

@@ -54,10 +54,18 @@ TEST(Hostile, ReaderTable) {
       {"Latin-1", InEvent("SUMMARY:caf\xE9\r\n"), 1},
       {"UTF-16LE with BOM", Utf16(kEventText, true, true), 1},
       {"UTF-16BE with BOM", Utf16(kEventText, false, true), 1},
-      // Without a mark, ASCII in UTF-16 is valid UTF-8 with a NUL after or
-      // before every letter: left out, they leave the text.
+      // Without a mark, a first line BEGIN:VCALENDAR in UTF-16 makes the
+      // text UTF-16; NUL bytes in any other text are left out.
       {"UTF-16LE without BOM", Utf16(kEventText, true, false), 1},
       {"UTF-16BE without BOM", Utf16(kEventText, false, false), 1},
+      {"UTF-16LE without BOM, a cut last unit", Utf16(kEventText, true, false) + "x", 1},
+      {"UTF-16 header alone", Utf16("BEGIN:VCALENDAR", true, false), 0},
+      {"UTF-16 header, then a NUL unit",
+       Utf16("BEGIN:VCALENDAR", false, false) + std::string(2, '\0') +
+           Utf16(kEventText, false, false),
+       1},
+      {"a UTF-16 header with no break after it",
+       Utf16("BEGIN:VCALENDARX\r\n", true, false) + Utf16(kEventText, true, false), 1},
       {"UTF-8 BOM only", "\xEF\xBB\xBF", 0},
       {"NUL inside a line is left out",
        InEvent(std::string("SUMMARY:ab\0cd\r\nLOCATION:kept\r\n", 29)), 1,
@@ -214,6 +222,26 @@ TEST(Hostile, DatesAtAndBeyondTheirLimits) {
       EXPECT_EQ(zone.Standard().DTStart(), row.expected);
     }
   }
+}
+
+// Reading on past impossible dates: each one a problem on its own line,
+// in linear time however many there are, and every event read.
+TEST(Hostile, ReadingOnPastManyImpossibleDates) {
+  constexpr int kMany = 100000;
+  const std::string text =
+      Repeat("BEGIN:VEVENT\r\nDTSTART;TZID=\"open:20200609T090000\r\nSUMMARY:s\r\n", kMany) +
+      Repeat("BEGIN:VTIMEZONE\r\nBEGIN:STANDARD\r\nDTSTART:99999999999999999999\r\n", 10);
+  TvCalendar cal(nullptr);
+  std::vector<TvLoadProblem> problems;
+  classlib::TMemoryStream stream(text);
+  ASSERT_NO_THROW(cal.LoadFromStream(stream, problems));
+  ASSERT_EQ(cal.vEvents().Count(), kMany);
+  EXPECT_EQ(cal.vEvents()[kMany - 1].Summary(), "s");
+  ASSERT_EQ(problems.size(), std::size_t{kMany} + 10);
+  EXPECT_EQ(problems[kMany - 1].Line, 3 * kMany - 1);
+  EXPECT_EQ(problems[kMany - 1].Event, kMany - 1);
+  EXPECT_EQ(problems[kMany].Event, -1);
+  EXPECT_EQ(problems[kMany].Line, 3 * kMany + 3);
 }
 
 // Numbers beyond 32 bits: the reader never fails on them (reading stops

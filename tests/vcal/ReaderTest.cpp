@@ -71,6 +71,17 @@ TEST(Reader, TextEncodings) {
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + InEvent({"SUMMARY:caf\xC3\xA9"}), "caf\xC3\xA9"},
       {"UTF-16LE", Utf16(InEvent({"SUMMARY:x"}), true), "x"},
       {"UTF-16BE", Utf16(InEvent({"SUMMARY:x"}), false), "x"},
+      // Without a mark: the first line tells UTF-16 and its byte order.
+      {"UTF-16LE without BOM",
+       Utf16Units(u"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:\u4F1A\u8B70 \u03A3\u03C5\u03BD "
+                  u"Troms\u00F8\r\nEND:VEVENT\r\n",
+                  true),
+       "\xE4\xBC\x9A\xE8\xAD\xB0 \xCE\xA3\xCF\x85\xCE\xBD Troms\xC3\xB8"},
+      {"UTF-16BE without BOM",
+       Utf16Units(u"begin:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:\u4F1A\u8B70 \u03A3\u03C5\u03BD "
+                  u"Troms\u00F8\n",
+                  false),
+       "\xE4\xBC\x9A\xE8\xAD\xB0 \xCE\xA3\xCF\x85\xCE\xBD Troms\xC3\xB8"},
       {"UTF-16LE, a character outside the BMP",
        Utf16("BEGIN:VEVENT\r\nSUMMARY:", true) + std::string("\x3D\xD8\x00\xDE", 4) +
            Utf16("\r\nEND:VEVENT\r\n", true).substr(2),
@@ -95,7 +106,7 @@ TEST(Reader, TextEncodings) {
     ASSERT_EQ(loaded->vEvents().Count(), 1);
     EXPECT_EQ(First(loaded).Summary(), c.summary);
   }
-  EXPECT_EQ(First(Load(cases[8].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
+  EXPECT_EQ(First(Load(cases[10].text)).Location(), "\xC3\xA9");  // the rest stays UTF-8
 
   // Read again as Windows-1252, the first pass leaves nothing behind, and an
   // impossible date is reported once the encoding is known.
@@ -539,4 +550,61 @@ TEST(Reader, PropertyNamesInAnyLetterCase) {
   }
   // A block's name is a value: "vevent" begins no event.
   EXPECT_EQ(Load("BEGIN:vevent\r\nSUMMARY:x\r\nEND:vevent\r\n")->vEvents().Count(), 0);
+}
+
+TEST(Reader, ReadingOnPastImpossibleDates) {
+  // A quote left open in a TZID leaves the value empty: an impossible date.
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nBEGIN:VTIMEZONE\r\nBEGIN:STANDARD\r\nDTSTART:16011328T030000\r\n"
+      "END:STANDARD\r\nEND:VTIMEZONE\r\n" +
+      InEvent({"SUMMARY:first", "DTSTART:20200609T090000", "DTEND:20200609T100000"}).substr(17) +
+      "BEGIN:VEVENT\r\nSUMMARY:broken\r\n start\r\n"
+      "DTSTART;TZID=\"W. Europe Standard Time:20200609T090000\r\nDTEND:20200609T100000\r\n"
+      "dtEnd:20200632T1\r\n  00000\r\nLOCATION:kept\r\nEND:VEVENT\r\n" +
+      InEvent({"SUMMARY:last"}).substr(17);
+  TvCalendar strict(nullptr);
+  classlib::TMemoryStream s1(text);
+  EXPECT_THROW_MSG(strict.LoadFromStream(s1), classlib::EConvertError,
+                   "Invalid argument to date encode");
+  EXPECT_EQ(strict.vEvents().Count(), 0);  // the zone's date stops it first
+
+  TvCalendar cal(nullptr);
+  cal.vEvents().Add();  // removed, as by the load that stops
+  std::vector<TvLoadProblem> problems;
+  classlib::TMemoryStream s2(text);
+  cal.LoadFromStream(s2, problems);
+  ASSERT_EQ(cal.vEvents().Count(), 3);
+  EXPECT_EQ(cal.vEvents()[0].Summary(), "first");
+  EXPECT_DOUBLE_EQ(cal.vEvents()[0].DTEnd(), EncodeDate(2020, 6, 9) + EncodeTime(10, 0, 0));
+  const TvEvent& broken = cal.vEvents()[1];
+  EXPECT_EQ(broken.Summary(), "broken start");
+  EXPECT_EQ(broken.DTStart(), 0.0);  // left unset
+  EXPECT_EQ(broken.DTStartZone(), "");
+  EXPECT_DOUBLE_EQ(broken.DTEnd(), EncodeDate(2020, 6, 9) + EncodeTime(10, 0, 0));  // the first
+  EXPECT_EQ(broken.Location(), "kept");
+  EXPECT_EQ(cal.vEvents()[2].Summary(), "last");
+  const struct {
+    int line;
+    const char* property;
+    int event;
+  } expected[] = {{4, "DTSTART", -1}, {16, "DTSTART", 1}, {18, "DTEND", 1}};
+  ASSERT_EQ(problems.size(), std::size(expected));
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(problems[i].Line, expected[i].line);
+    EXPECT_EQ(problems[i].Property, expected[i].property);
+    EXPECT_EQ(problems[i].Event, expected[i].event);
+    EXPECT_EQ(problems[i].Message, "Invalid argument to date encode");
+  }
+
+  // Read again as Windows-1252, the problems are those of that reading, once.
+  std::vector<TvLoadProblem> again;
+  classlib::TMemoryStream s3(InEvent({"SUMMARY:\xE9", "DTSTART:20131310T000000"}));
+  cal.LoadFromStream(s3, again);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].Line, 4);
+  EXPECT_EQ(cal.vEvents()[0].Summary(), "\xC3\xA9");
+
+  // A file that cannot be opened still throws.
+  EXPECT_THROW(cal.LoadFromFile(TestData("no-such-file.ics"), again), classlib::EFOpenError);
 }

@@ -1023,6 +1023,70 @@ files["caldav-duration.ics"] = build(
     fold=fold_octets,
 )
 
+# --- UTF-16 without a byte-order mark, as some exporters write it: the
+# first line tells the byte order. Greek, Japanese and Norwegian letters.
+nobom_lines = [
+    "BEGIN:VCALENDAR",
+    "VERSION:2.0",
+    "PRODID:-//Example//Team Planner 2.1//EN",
+    "BEGIN:VEVENT",
+    "UID:nobom-1@planner.example",
+    "DTSTAMP:20240910T080000Z",
+    "DTSTART:20240916T070000Z",
+    "DTEND:20240916T083000Z",
+    "SUMMARY:会議 Συνάντηση – Tromsø",
+    "LOCATION:Møterom Ærfugl\\, 東京本社",
+    "DESCRIPTION:Ημερήσια διάταξη: budsjett for blåbærsyltetøy\\n資料を持参してください",
+    "END:VEVENT",
+    "END:VCALENDAR",
+]
+files["utf16le-no-bom.ics"] = "".join(l + "\r\n" for l in nobom_lines).encode("utf-16-le")
+files["utf16be-no-bom.ics"] = "".join(l + "\n" for l in nobom_lines).encode("utf-16-be")
+
+# --- An Exchange export of four meetings whose fourth one has its TZID's
+# quote left open: the value stands inside the quotes, and that start
+# cannot be read. The first meeting is whole.
+def exchange_meeting(number, summary, start, end, start_line=None):
+    return [
+        "BEGIN:VEVENT",
+        "UID:040000008200E00074C5B7101A82E00800000000" + "%04d" % number,
+        "SUMMARY;LANGUAGE=nb-NO:" + summary,
+        start_line or "DTSTART;TZID=W. Europe Standard Time:" + start,
+        "DTEND;TZID=W. Europe Standard Time:" + end,
+        "CLASS:PUBLIC",
+        "PRIORITY:5",
+        "DTSTAMP:20200601T080000Z",
+        "TRANSP:OPAQUE",
+        "STATUS:CONFIRMED",
+        "LOCATION;LANGUAGE=nb-NO:Møterom Fjorden",
+        "X-MICROSOFT-CDO-BUSYSTATUS:BUSY",
+        "END:VEVENT",
+    ]
+
+
+files["exchange-broken-tzid.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "METHOD:PUBLISH",
+        "PRODID:Microsoft Exchange Server 2010",
+        "VERSION:2.0",
+        *vtimezone(
+            "W. Europe Standard Time",
+            ("16010101T030000", EU_STD, "+0200", "+0100", None),
+            ("16010101T020000", EU_DST, "+0100", "+0200", None),
+        ),
+        *exchange_meeting(1, "Prosjektmøte uke 23", "20200602T090000", "20200602T100000"),
+        *exchange_meeting(2, "Lunsj med kunden", "20200603T113000", "20200603T130000"),
+        *exchange_meeting(3, "Styremøte", "20200605T140000", "20200605T160000"),
+        *exchange_meeting(
+            4, "Planlegging høst", "", "20200609T100000",
+            'DTSTART;TZID="W. Europe Standard Time:20200609T090000',
+        ),
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
