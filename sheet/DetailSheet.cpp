@@ -166,7 +166,8 @@ void AppendCancelledLine(gui::TRichEdit& edit, const vcal::TvEvent& event) {
 std::string PersonText(const vcal::TvAttendee& person) {
   const std::string name = OneLine(person.CommonName);
   const std::string address = OneLine(AddressOf(person.Address));
-  if (name.empty()) return address;
+  // Some writers give the address as the name.
+  if (name.empty() || EqualsNoCase(name, address)) return address;
   if (address.empty()) return name;
   return name + " <" + address + ">";
 }

@@ -153,6 +153,7 @@ TEST(PersonText, NameAndAddress) {
        "Nordmann, Kari <kari@example.no>"},
       {{"", "Kari Nordmann <kari@example.no>", "", "", "", ""}, "Kari Nordmann <kari@example.no>"},
       {{"Rom\n4", "", "", "", "", ""}, "Rom 4"},
+      {{"Kari@example.no", "mailto:kari@example.no", "", "", "", ""}, "kari@example.no"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
