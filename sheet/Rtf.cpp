@@ -101,7 +101,17 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
     for (const TTextRun& run : paragraphs[p].Runs) {
       AppendSwitch(out, state, run.Attributes);
       state = run.Attributes;
+      if (run.Link.empty()) {
+        AppendText(out, run.Text);
+        continue;
+      }
+      // A field group: its result shows the text, its instruction the
+      // address; the attributes inside it are the run's.
+      out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+      AppendText(out, run.Link);
+      out += "\"}}{\\fldrslt{";
       AppendText(out, run.Text);
+      out += "}}}";
     }
     if (p + 1 == paragraphs.size()) break;
     AppendSwitch(out, state, paragraphs[p].Break);

@@ -129,7 +129,7 @@ inline bool StartsWithLetters(std::string_view text, std::string_view keyword) n
 // The event property the text starts with, its name in any letter case. No
 // keyword starts another, so a text starts with keyword k exactly when
 // EventKeyOf gives k's key. Inline: it runs for every line.
-inline Key EventKeyOf(std::string_view w) noexcept {
+[[gnu::always_inline]] inline Key EventKeyOf(std::string_view w) noexcept {
   using namespace std::string_view_literals;
   // The first two letters leave one keyword at most, DTSTART and DTEND apart.
   const auto is = [w](std::string_view keyword, Key key) {

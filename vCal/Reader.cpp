@@ -195,7 +195,8 @@ inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key)
   }
   if (!events_.InEvent() && reader::StartsWithName(line_.text, "VERSION"sv))
     version2_ = line_.value == "2.0"sv;
-  if (!events_.InEvent() && key == reader::Key::Method && reader::NameEnd(line_.text) == 6)
+  if (!events_.InEvent() && key == reader::Key::Method && line_.text.size() > 6 &&
+      (line_.text[6] == ':' || line_.text[6] == ';'))
     calendar_.SetMethod(std::string(line_.value));
   events_.Line(line_, block, continuation);
 }
