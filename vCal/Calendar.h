@@ -10,7 +10,6 @@
 // (or a derived one) and silently ignores any other source or none.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +17,8 @@
 
 #include "classlib/Persistent.h"
 #include "classlib/StringList.h"
+#include "vCal/Details.h"
+#include "vCal/SharedText.h"
 #include "vCal/Types.h"
 
 namespace classlib {
@@ -25,56 +26,6 @@ class TStream;
 }
 
 namespace vcal {
-
-namespace detail {
-
-// The text of a property that is not there.
-inline const std::string kNoText;
-
-// A text that copies share instead of duplicating: every event keeps its own
-// copy of the calendar's time zone, so a copy must cost the same however long
-// the zone's texts are. Assigning a new text never changes other copies. A
-// text equal to the one assigned last on the same thread is shared as well,
-// so that a calendar whose events name the same zone holds that name once.
-// One pointer wide: an event holds eight of them.
-class SharedText {
- public:
-  SharedText() noexcept = default;
-  SharedText(const SharedText& other) noexcept : text_(other.text_) { Retain(); }
-  SharedText& operator=(const SharedText& other) noexcept {
-    if (this == &other || text_ == other.text_) return *this;
-    Release();
-    text_ = other.text_;
-    Retain();
-    return *this;
-  }
-  ~SharedText() { Release(); }
-
-  SharedText& operator=(std::string_view value);
-  operator const std::string&() const noexcept { return text_ ? text_->text : Empty(); }
-
- private:
-  // The text and the number of SharedText that point to it; copies may be
-  // made and dropped on several threads at once.
-  struct Block {
-    std::atomic<std::size_t> refs;
-    const std::string text;
-  };
-  void Retain() const noexcept {
-    if (text_) text_->refs.fetch_add(1, std::memory_order_relaxed);
-  }
-  void Release() noexcept {
-    if (text_ && text_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text_;
-    text_ = nullptr;
-  }
-  static const std::string& Empty() noexcept {
-    static const std::string empty;
-    return empty;
-  }
-  Block* text_ = nullptr;
-};
-
-}  // namespace detail
 
 class TvCalendar;
 class TvEventCollection;
@@ -197,6 +148,10 @@ class TvEvent : public classlib::TCollectionItem {
   void SetPriority(std::int32_t Value) noexcept { FPriority = Value; }
   [[nodiscard]] TvEventStatus Status() const noexcept { return FStatus; }
   void SetStatus(TvEventStatus Value) noexcept { FStatus = Value; }
+  // Whether the event is called off (STATUS:CANCELLED), beside Status,
+  // which has no value for it.
+  [[nodiscard]] bool Cancelled() const noexcept { return FCancelled; }
+  void SetCancelled(bool Value) noexcept { FCancelled = Value; }
   [[nodiscard]] const std::string& Summary() const noexcept { return FSummary; }
   void SetSummary(std::string Value) { FSummary = std::move(Value); }
   [[nodiscard]] TvEventTransp Transp() const noexcept { return FTrans; }
@@ -233,9 +188,13 @@ class TvEvent : public classlib::TCollectionItem {
   void SetvTimeZone(const TvTimeZone& Value) {
     if (&Value != &FvTimeZone) FvTimeZone.CopyFrom(Value);
   }
+  // Organizer, attendees, join links, excluded dates, alarms and
+  // attachments (vCal/Details.h); all empty for an event without them.
+  [[nodiscard]] const TvEventDetails& Details() const noexcept { return FDetails.Get(); }
+  void SetDetails(const TvEventDetails& Value) { FDetails.Set(Value); }
 
-  // Copies all seventeen properties and the zones, duration and date flag
-  // the reader records; collection and position stay.
+  // Copies all seventeen properties and the zones, duration, date flag,
+  // cancellation and details the reader records; collection and position stay.
   void Assign(const classlib::TPersistent* Source) override;
   [[nodiscard]] std::string ClassName() const override { return "TvEvent"; }
 
@@ -262,6 +221,7 @@ class TvEvent : public classlib::TCollectionItem {
   TvEventClass FClass = ecPublic;
   bool FDTStartIsDate = false;
   TvEventCategories FCategories;
+  bool FCancelled = false;
   std::string FSummary;
   classlib::TStringList FDescription;
   std::string FURL;
@@ -273,6 +233,7 @@ class TvEvent : public classlib::TCollectionItem {
   TvTimeZone FvTimeZone;
   detail::SharedText FDTStartZone;
   detail::SharedText FDTEndZone;
+  detail::SharedDetails FDetails;
   std::unique_ptr<RareTexts> FRare;
 };
 
@@ -328,6 +289,10 @@ class TvCalendar : public classlib::TComponent {
   void SetvEvents(const TvEventCollection& Value) { FvEvents.Assign(&Value); }
   [[nodiscard]] const std::string& ProdID() const noexcept { return FProdID; }
   void SetProdID(std::string Value) { FProdID = std::move(Value); }
+  // The calendar's METHOD as written (PUBLISH, REQUEST, REPLY, CANCEL, ...);
+  // empty without one. The load methods clear it.
+  [[nodiscard]] const std::string& Method() const noexcept { return FMethod; }
+  void SetMethod(std::string Value) { FMethod = std::move(Value); }
   // The calendar's time-zone text, written as the "TZ:" line.
   [[nodiscard]] const std::string& TimeZone() const noexcept { return FTimeZone; }
   void SetTimeZone(std::string Value) { FTimeZone = std::move(Value); }
@@ -390,6 +355,7 @@ class TvCalendar : public classlib::TComponent {
   TvTimeZone FvTimeZone{this};
   TvCalenderVersion FvCalendarVersion = vv1;
   std::vector<std::unique_ptr<TvTimeZone>> FvTimeZones;
+  std::string FMethod;
 };
 
 // The component's version number, one part per byte: 1.2.0.0.

@@ -75,7 +75,9 @@ void AddDescription(std::vector<std::string>& lines, std::string_view text, bool
 }  // namespace
 
 void EventLines::BeginEvent() {
+  details_.Flush();
   event_ = &events_.Add();
+  details_.SetEvent(event_);
   event_->SetvTimeZone(zone_);  // the time zone as read so far
   nested_.clear();
 }
@@ -109,6 +111,7 @@ bool EventLines::EventBlock(const Block& block, std::string_view text, bool cont
 // that block and change nothing of the event; a stray END:x changes nothing.
 bool EventLines::InNestedBlock(const Block& block) {
   if (block.kind == Block::Kind::Begin) {
+    details_.BeginBlock(block.Name(name_), nested_.size());
     nested_.emplace_back(block.Name(name_));
     return true;
   }
@@ -116,16 +119,21 @@ bool EventLines::InNestedBlock(const Block& block) {
     const std::string_view name = block.Name(name_);
     for (auto it = nested_.rbegin(); it != nested_.rend(); ++it) {
       if (classlib::EqualsNoCase(name, *it)) {
-        nested_.erase(std::prev(it.base()), nested_.end());
+        const auto first = std::prev(it.base());
+        details_.EndBlock(name, static_cast<std::size_t>(first - nested_.begin()));
+        nested_.erase(first, nested_.end());
         break;
       }
     }
     return true;
   }
-  return !nested_.empty();
+  if (nested_.empty()) return false;
+  details_.NestedLine(line_->key, line_->text, line_->value, nested_.size());
+  return true;
 }
 
 void EventLines::Line(const PropertyText& line, const Block& block, bool continuation) {
+  line_ = &line;
   // Only a block line, or a line inside a nested block, is taken by a block.
   const bool may_be_block = block.kind != Block::Kind::None || !nested_.empty();
   if ((may_be_block && EventBlock(block, line.text, continuation)) || !event_) return;
@@ -160,6 +168,7 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       break;
     case Key::Status:
       e.SetStatus(StrToStatus(w.Value()));
+      e.SetCancelled(classlib::EqualsNoCase(w.Value(), "CANCELLED"sv));
       break;
     case Key::Priority:
       w.Change(w.Value());
@@ -207,6 +216,10 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       e.SetRecurrency(std::string(w.Value()));
       break;
     case Key::None:
+      return;
+    default:
+      // The details leave the marker as it is, as an unrecognised line does.
+      if (step == line_->key) details_.Line(step, w.Text(), w.Value(), line_->params.tzid);
       return;
   }
   marker_ = marker;

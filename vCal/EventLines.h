@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vCal/Calendar.h"
+#include "vCal/DetailLines.h"
 #include "vCal/PropertyLine.h"
 
 namespace vcal::reader {
@@ -36,7 +37,9 @@ class EventLines {
   [[nodiscard]] bool InPlainEvent() const noexcept { return event_ != nullptr && nested_.empty(); }
   // BEGIN:VEVENT and END:VEVENT, wherever they stand.
   void BeginEvent();
-  void EndEvent() noexcept {
+  void EndEvent() {
+    details_.Flush();
+    details_.SetEvent(nullptr);
     event_ = nullptr;
     nested_.clear();
   }
@@ -47,6 +50,9 @@ class EventLines {
   // Stores the summary being built into its event; done before the text
   // ends or an error leaves the reader.
   void FlushSummary();
+  // Stores the details gathered for the current event into it; done like
+  // FlushSummary.
+  void FlushDetails() { details_.Flush(); }
 
  private:
   // Which event property was applied last: a soft line break extends it.
@@ -77,7 +83,8 @@ class EventLines {
   std::string summary_;
   TvEvent* summary_event_ = nullptr;
   std::vector<std::string> nested_;  // blocks open inside the current event
-  std::string name_;                 // a block line's name without its spaces
+  DetailLines details_;
+  std::string name_;  // a block line's name without its spaces
   bool soft_break_ = false;
   Marker marker_ = Marker::Other;
 };

@@ -96,6 +96,8 @@ void TvEvent::Assign(const classlib::TPersistent* Source) {
     *FRare = RareTexts{};
   }
   FDTStartIsDate = s->FDTStartIsDate;
+  FCancelled = s->FCancelled;
+  FDetails = s->FDetails;
 }
 
 TvEvent::RareTexts& TvEvent::Rare() {

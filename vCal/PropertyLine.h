@@ -47,14 +47,52 @@ enum class Key : std::uint8_t {
   Class,
   Categories,
   Resources,
-  RRule
+  RRule,
+  // The details of an invitation (vCal/Details.h), read by DetailLines; a
+  // text that a step above replaced never counts as one of them.
+  Organizer,
+  Attendee,
+  Conference,
+  GoogleConference,
+  TeamsMeetingUrl,
+  ExDate,
+  Attach,
+  AAlarm,
+  DAlarm,
+  Action,   // inside an alarm block
+  Trigger,  // inside an alarm block
+  Method    // the calendar's, outside events
 };
 
 // The keyword of each event property, by its key.
-inline constexpr std::array<std::string_view, 16> kKeywords = {
-    std::string_view{}, "DTSTART",     "DTEND", "DURATION", "STATUS",   "PRIORITY", "SUMMARY",
-    "TRANSP",           "DESCRIPTION", "URL",   "UID",      "LOCATION", "CLASS",    "CATEGORIES",
-    "RESOURCES",        "RRULE"};
+inline constexpr std::array<std::string_view, 28> kKeywords = {std::string_view{},
+                                                               "DTSTART",
+                                                               "DTEND",
+                                                               "DURATION",
+                                                               "STATUS",
+                                                               "PRIORITY",
+                                                               "SUMMARY",
+                                                               "TRANSP",
+                                                               "DESCRIPTION",
+                                                               "URL",
+                                                               "UID",
+                                                               "LOCATION",
+                                                               "CLASS",
+                                                               "CATEGORIES",
+                                                               "RESOURCES",
+                                                               "RRULE",
+                                                               "ORGANIZER",
+                                                               "ATTENDEE",
+                                                               "CONFERENCE",
+                                                               "X-GOOGLE-CONFERENCE",
+                                                               "X-MICROSOFT-SKYPETEAMSMEETINGURL",
+                                                               "EXDATE",
+                                                               "ATTACH",
+                                                               "AALARM",
+                                                               "DALARM",
+                                                               "ACTION",
+                                                               "TRIGGER",
+                                                               "METHOD"};
 
 // The first two bytes of a text as one number, for a switch.
 constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
@@ -73,6 +111,26 @@ inline Key EventKeyOf(std::string_view w) noexcept {
   };
   if (w.size() < 2) return Key::None;
   switch (TwoLetters(w[0], w[1])) {
+    case TwoLetters('A', 'A'):
+      return is("AALARM"sv, Key::AAlarm);
+    case TwoLetters('A', 'C'):
+      return is("ACTION"sv, Key::Action);
+    case TwoLetters('A', 'T'):
+      return w.starts_with("ATTENDEE"sv) ? Key::Attendee : is("ATTACH"sv, Key::Attach);
+    case TwoLetters('C', 'O'):
+      return is("CONFERENCE"sv, Key::Conference);
+    case TwoLetters('D', 'A'):
+      return is("DALARM"sv, Key::DAlarm);
+    case TwoLetters('E', 'X'):
+      return is("EXDATE"sv, Key::ExDate);
+    case TwoLetters('M', 'E'):
+      return is("METHOD"sv, Key::Method);
+    case TwoLetters('O', 'R'):
+      return is("ORGANIZER"sv, Key::Organizer);
+    case TwoLetters('X', '-'):
+      return w.starts_with("X-GOOGLE-CONFERENCE"sv)
+                 ? Key::GoogleConference
+                 : is("X-MICROSOFT-SKYPETEAMSMEETINGURL"sv, Key::TeamsMeetingUrl);
     case TwoLetters('C', 'L'):
       return is("CLASS"sv, Key::Class);
     case TwoLetters('C', 'A'):
@@ -96,7 +154,7 @@ inline Key EventKeyOf(std::string_view w) noexcept {
     case TwoLetters('S', 'U'):
       return is("SUMMARY"sv, Key::Summary);
     case TwoLetters('T', 'R'):
-      return is("TRANSP"sv, Key::Transp);
+      return w.starts_with("TRANSP"sv) ? Key::Transp : is("TRIGGER"sv, Key::Trigger);
     case TwoLetters('U', 'R'):
       return is("URL"sv, Key::Url);
     case TwoLetters('U', 'I'):

@@ -99,6 +99,7 @@ void LineReader::Property(std::string_view raw, bool valid) {
     // Read as UTF-8, the error only stands once the rest is known to be
     // valid UTF-8: otherwise the whole text is read again as Windows-1252.
     events_.FlushSummary();
+    events_.FlushDetails();
     if (cp1252_) throw;
     error_ = std::current_exception();
   }
@@ -107,6 +108,7 @@ void LineReader::Property(std::string_view raw, bool valid) {
 bool LineReader::Finish() {
   if (not_utf8_) return false;
   events_.FlushSummary();
+  events_.FlushDetails();
   if (error_) std::rethrow_exception(error_);
   return true;
 }
@@ -164,6 +166,8 @@ inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key)
     return;
   }
   if (!events_.InEvent() && line_.text.starts_with("VERSION"sv)) version2_ = line_.value == "2.0"sv;
+  if (!events_.InEvent() && key == reader::Key::Method && reader::NameEnd(line_.text) == 6)
+    calendar_.SetMethod(std::string(line_.value));
   events_.Line(line_, block, continuation);
 }
 
@@ -233,12 +237,14 @@ bool ReadText(TvCalendar& calendar, classlib::TStream& stream, char* buffer, std
 void TvCalendar::LoadFromFile(const std::string& FileName) {
   FvEvents.Clear();
   FvTimeZones.clear();
+  FMethod.clear();
   InsertFromFile(FileName);
 }
 
 void TvCalendar::LoadFromStream(classlib::TStream& Stream) {
   FvEvents.Clear();
   FvTimeZones.clear();
+  FMethod.clear();
   InsertFromStream(Stream);
 }
 
