@@ -33,6 +33,8 @@ class Lines {
     return line_;
   }
   void End() { AppendFolded(line_, out_); }
+  // The text to append whole lines to.
+  std::string& Out() { return out_; }
   void Text(std::string_view name, std::string_view text) {
     Begin(name).push_back(':');
     AppendText(text, line_);
@@ -131,22 +133,6 @@ void WriteTime(Lines& lines, std::string_view name, TDateTime value, std::string
   lines.End();
 }
 
-// A duration of whole seconds as 2.0 writes it: "-PT15M", "P1DT2H0M5S".
-std::string DurationText(std::int64_t seconds) {
-  std::string text = seconds < 0 ? "-P" : "P";
-  std::int64_t s = seconds < 0 ? -seconds : seconds;
-  const std::int64_t d = s / 86400;
-  s %= 86400;
-  if (d != 0) text.append(std::to_string(d)).push_back('D');
-  if (s == 0 && d != 0) return text;
-  text.push_back('T');
-  const std::int64_t h = s / 3600, m = s / 60 % 60, sec = s % 60;
-  if (h != 0) text.append(std::to_string(h)).push_back('H');
-  if (m != 0 || (h != 0 && sec != 0)) text.append(std::to_string(m)).push_back('M');
-  if (sec != 0 || s == 0) text.append(std::to_string(sec)).push_back('S');
-  return text;
-}
-
 // The alarm of 1.0 (a moment, a snooze of five minutes twice, a text) as a
 // display alarm that many minutes before the start.
 void WriteAlarm(Lines& lines, const TvEvent& e) {
@@ -183,7 +169,9 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
     lines.Begin("PRIORITY:"sv).append(std::to_string(e.Priority()));
     lines.End();
   }
-  if (const std::string_view status = StatusKeyword(e.Status()); !status.empty()) {
+  if (e.Cancelled()) {
+    lines.Short("STATUS:CANCELLED"sv);
+  } else if (const std::string_view status = StatusKeyword(e.Status()); !status.empty()) {
     lines.Begin("STATUS:"sv).append(status);
     lines.End();
   }
@@ -224,6 +212,7 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
     lines.End();
   }
   WriteAlarm(lines, e);
+  WriteDetails2(e, lines.Out());
   lines.Short("END:VEVENT"sv);
 }
 
@@ -249,6 +238,16 @@ const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
   return nullptr;
 }
 
+void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
+                 std::string_view zone, std::string& out) {
+  if (const std::optional<TDateTime> utc = ToUtc(calendar, event, value, zone)) {
+    AppendDate(*utc, out);
+    out.push_back('Z');
+  } else {
+    AppendDate(value, out);
+  }
+}
+
 std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
                                std::string_view zone) {
   if (zone.empty()) return std::nullopt;
@@ -265,6 +264,7 @@ void WriteCalendar2(const TvCalendar& calendar, std::string& out) {
   Lines lines(out);
   lines.Short("VERSION:2.0"sv);
   lines.Text("PRODID"sv, calendar.ProdID().empty() ? ComponentProdID() : calendar.ProdID());
+  if (!calendar.Method().empty()) lines.Raw("METHOD"sv, calendar.Method());
   for (const TvTimeZone* zone : ZonesToWrite(calendar)) WriteZone(lines, *zone);
   const std::string stamp = UtcNow();
   const TvEventCollection& events = calendar.vEvents();
