@@ -53,10 +53,6 @@ class Lines {
 
 bool IsWholeDay(TDateTime value) { return value == std::floor(value); }
 
-bool HasObservance(const TvTimeZone& zone) {
-  return IsObservanceSet(zone.Standard()) || IsObservanceSet(zone.Daylight());
-}
-
 // The zones to write: every VTIMEZONE block the calendar holds (the last one
 // of each TZID, as the events' TZIDs find them), then the zones the events
 // name that only the calendar's or an event's vTimeZone defines.
@@ -228,36 +224,14 @@ bool WrittenAsDate(const TvEvent& e) {
   return e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
 }
 
-const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
-                              std::string_view tzid) {
-  if (tzid.empty()) return nullptr;
-  if (const TvTimeZone* zone = calendar.FindvTimeZone(tzid)) return zone;
-  for (const TvTimeZone* zone : {&calendar.vTimeZone(), &event.vTimeZone()}) {
-    if (!zone->ID().empty() && SameTZID(zone->ID(), tzid) && HasObservance(*zone)) return zone;
-  }
-  return nullptr;
-}
-
 void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
                  std::string_view zone, std::string& out) {
-  if (const std::optional<TDateTime> utc = ToUtc(calendar, event, value, zone)) {
+  if (const std::optional<TDateTime> utc = TimeToUtc(calendar, event, value, zone)) {
     AppendDate(*utc, out);
     out.push_back('Z');
   } else {
     AppendDate(value, out);
   }
-}
-
-std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
-                               std::string_view zone) {
-  if (zone.empty()) return std::nullopt;
-  if (zone == "UTC"sv) return value;
-  const TvTimeZone* rules = ZoneRulesOf(calendar, event, zone);
-  const std::optional<std::int64_t> wall = WallMilliseconds(value);
-  if (!rules || !wall) return std::nullopt;
-  const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall);
-  if (!utc) return std::nullopt;
-  return FromWallMilliseconds(*utc);
 }
 
 void WriteCalendar2(const TvCalendar& calendar, std::string& out) {

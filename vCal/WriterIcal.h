@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vCal/Calendar.h"
+#include "vCal/ZoneRules.h"
 
 namespace vcal::writer {
 
@@ -17,18 +18,6 @@ void AppendDate(TDateTime value, std::string& out);
 // Whether the event's start and end are written as dates without a time: a
 // start read as a date, and both whole days.
 bool WrittenAsDate(const TvEvent& event);
-
-// The zone whose rules a TZID of the event names: the calendar's last
-// VTIMEZONE block of that TZID, else the calendar's own vTimeZone, else the
-// event's copy of it, when its ID names that zone and it has an observance;
-// nullptr when the component does not know the zone's rules.
-const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
-                              std::string_view tzid);
-
-// A time written in zone ("UTC", a TZID, or empty) as a UTC time; nullopt
-// for a floating time and for a zone whose rules the component does not know.
-std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
-                               std::string_view zone);
 
 // A time as 1.0 writes it: in UTC with "Z" when it was written in UTC or in
 // a zone whose rules the calendar holds (1.0 has no TZID), else as written.
