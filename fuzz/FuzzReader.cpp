@@ -9,9 +9,12 @@
 // - a last resource piece that begins with "RRULE" is also read as the
 //   recurrence rule (the RRULE test sees the working text the RESOURCES
 //   step left).
-// Writing the second calendar and reading that again must keep to the same
-// rules.
+// Starts and ends in UTC or in a zone the file defines come back in UTC, and
+// an event without an end gets none. Writing the second calendar and reading
+// that again must keep to the same rules.
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +79,25 @@ std::string Join(const std::vector<std::string>& lines) {
   return s;
 }
 
-void CompareEvent(const vcal::TvEvent& a, const vcal::TvEvent& b, int index) {
+// A start or an end read back: a time in UTC or in a zone whose rules the
+// calendar holds comes back in UTC (to the second); any other as it was.
+bool SameTime(const vcal::TvCalendar& calendar, const vcal::TvEvent& a, vcal::TDateTime value,
+              const std::string& zone, vcal::TDateTime back, const std::string& back_zone) {
+  const std::optional<vcal::TDateTime> utc = vcal::TimeToUtc(calendar, a, value, zone);
+  if (!utc) return back == value;
+  return back_zone == "UTC" && std::abs(back - *utc) < 1e-9;
+}
+
+void CompareEvent(const vcal::TvCalendar& calendar, const vcal::TvEvent& a, const vcal::TvEvent& b,
+                  int index) {
   const std::string at = "event " + std::to_string(index) + " ";
-  FUZZ_CHECK(a.DTStart() == b.DTStart(), at + "DTStart");
-  FUZZ_CHECK(a.DTEnd() == b.DTEnd(), at + "DTEnd");
+  FUZZ_CHECK(SameTime(calendar, a, a.DTStart(), a.DTStartZone(), b.DTStart(), b.DTStartZone()),
+             at + "DTStart");
+  // An event without an end gets none.
+  FUZZ_CHECK(a.DTEnd() == 0
+                 ? b.DTEnd() == 0
+                 : SameTime(calendar, a, a.DTEnd(), a.DTEndZone(), b.DTEnd(), b.DTEndZone()),
+             at + "DTEnd");
   // A duration is written back only where it stands for a missing end.
   vcal::TDuration duration;
   const bool written = a.DTEnd() == 0 && vcal::ParseDuration(a.Duration(), duration);
@@ -119,7 +137,7 @@ void CheckRoundTrip(const vcal::TvCalendar& first) {
   const auto& b = second.vEvents();
   FUZZ_CHECK(a.Count() == b.Count(),
              "event count " + std::to_string(a.Count()) + " != " + std::to_string(b.Count()));
-  for (int i = 0; i < a.Count(); ++i) CompareEvent(a[i], b[i], i);
+  for (int i = 0; i < a.Count(); ++i) CompareEvent(first, a[i], b[i], i);
 
   // Reading is not idempotent after one round (an empty last resource line
   // read from "a;;" is written as "a;" and then dropped), so the third read is
@@ -127,7 +145,7 @@ void CheckRoundTrip(const vcal::TvCalendar& first) {
   vcal::TvCalendar third(nullptr);
   Load(third, second.SaveToString());
   FUZZ_CHECK(third.vEvents().Count() == b.Count(), "event count, third read");
-  for (int i = 0; i < b.Count(); ++i) CompareEvent(b[i], third.vEvents()[i], i);
+  for (int i = 0; i < b.Count(); ++i) CompareEvent(second, b[i], third.vEvents()[i], i);
 }
 
 }  // namespace

@@ -71,19 +71,15 @@ void WriteDescriptionLines(std::string& out, const std::vector<std::string>& lin
   }
 }
 
-// A start or an end: a date read as a date without its time; a UTC time
-// with "Z"; a time in a zone in UTC with "Z" too, since 1.0 has no zone
-// parameter, when the zone's rules are known; any other as written.
+// A start or an end: a date read as a date without its time, any other
+// time as AppendTime1 writes it.
 void AppendTime(const TvCalendar& calendar, const TvEvent& e, TDateTime value,
                 std::string_view zone, std::string& out) {
   if (writer::WrittenAsDate(e)) {
     writer::AppendDate(value, out);
     out.resize(out.size() - 7);  // "Thhmmss"
-  } else if (const std::optional<TDateTime> utc = writer::ToUtc(calendar, e, value, zone)) {
-    writer::AppendDate(*utc, out);
-    out.push_back('Z');
   } else {
-    writer::AppendDate(value, out);
+    writer::AppendTime1(calendar, e, value, zone, out);
   }
 }
 
@@ -101,7 +97,8 @@ void WriteEvent(std::string& out, const TvCalendar& calendar, const TvEvent& e) 
   }
   out.append("\r\nPRIORITY:");
   AppendInt(e.Priority(), out);
-  out.append("\r\nSTATUS:").append(StatusToStr(e.Status()));
+  // 1.0 has no keyword for a cancelled event; 2.0's is written for it.
+  out.append("\r\nSTATUS:").append(e.Cancelled() ? "CANCELLED" : StatusToStr(e.Status()));
   out.append("\r\nCLASS:").append(ClassToStr(e.Classification())).append(kCrLf);
   EncodedLine(out, "SUMMARY:", e.Summary());
   out.append("TRANSP:");
@@ -140,6 +137,7 @@ void WriteEvent(std::string& out, const TvCalendar& calendar, const TvEvent& e) 
     PlainLine(out, "RESOURCES", joined);
   }
   WriteDescriptionLines(out, e.Description().Lines());
+  writer::WriteDetails1(calendar, e, out);
   out.append("END:VEVENT\r\n");
 }
 

@@ -33,6 +33,8 @@ class Lines {
     return line_;
   }
   void End() { AppendFolded(line_, out_); }
+  // The text to append whole lines to.
+  std::string& Out() { return out_; }
   void Text(std::string_view name, std::string_view text) {
     Begin(name).push_back(':');
     AppendText(text, line_);
@@ -50,10 +52,6 @@ class Lines {
 };
 
 bool IsWholeDay(TDateTime value) { return value == std::floor(value); }
-
-bool HasObservance(const TvTimeZone& zone) {
-  return IsObservanceSet(zone.Standard()) || IsObservanceSet(zone.Daylight());
-}
 
 // The zones to write: every VTIMEZONE block the calendar holds (the last one
 // of each TZID, as the events' TZIDs find them), then the zones the events
@@ -131,22 +129,6 @@ void WriteTime(Lines& lines, std::string_view name, TDateTime value, std::string
   lines.End();
 }
 
-// A duration of whole seconds as 2.0 writes it: "-PT15M", "P1DT2H0M5S".
-std::string DurationText(std::int64_t seconds) {
-  std::string text = seconds < 0 ? "-P" : "P";
-  std::int64_t s = seconds < 0 ? -seconds : seconds;
-  const std::int64_t d = s / 86400;
-  s %= 86400;
-  if (d != 0) text.append(std::to_string(d)).push_back('D');
-  if (s == 0 && d != 0) return text;
-  text.push_back('T');
-  const std::int64_t h = s / 3600, m = s / 60 % 60, sec = s % 60;
-  if (h != 0) text.append(std::to_string(h)).push_back('H');
-  if (m != 0 || (h != 0 && sec != 0)) text.append(std::to_string(m)).push_back('M');
-  if (sec != 0 || s == 0) text.append(std::to_string(sec)).push_back('S');
-  return text;
-}
-
 // The alarm of 1.0 (a moment, a snooze of five minutes twice, a text) as a
 // display alarm that many minutes before the start.
 void WriteAlarm(Lines& lines, const TvEvent& e) {
@@ -183,7 +165,9 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
     lines.Begin("PRIORITY:"sv).append(std::to_string(e.Priority()));
     lines.End();
   }
-  if (const std::string_view status = StatusKeyword(e.Status()); !status.empty()) {
+  if (e.Cancelled()) {
+    lines.Short("STATUS:CANCELLED"sv);
+  } else if (const std::string_view status = StatusKeyword(e.Status()); !status.empty()) {
     lines.Begin("STATUS:"sv).append(status);
     lines.End();
   }
@@ -224,6 +208,7 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
     lines.End();
   }
   WriteAlarm(lines, e);
+  WriteDetails2(e, lines.Out());
   lines.Short("END:VEVENT"sv);
 }
 
@@ -239,32 +224,21 @@ bool WrittenAsDate(const TvEvent& e) {
   return e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
 }
 
-const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
-                              std::string_view tzid) {
-  if (tzid.empty()) return nullptr;
-  if (const TvTimeZone* zone = calendar.FindvTimeZone(tzid)) return zone;
-  for (const TvTimeZone* zone : {&calendar.vTimeZone(), &event.vTimeZone()}) {
-    if (!zone->ID().empty() && SameTZID(zone->ID(), tzid) && HasObservance(*zone)) return zone;
+void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
+                 std::string_view zone, std::string& out) {
+  if (const std::optional<TDateTime> utc = TimeToUtc(calendar, event, value, zone)) {
+    AppendDate(*utc, out);
+    out.push_back('Z');
+  } else {
+    AppendDate(value, out);
   }
-  return nullptr;
-}
-
-std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
-                               std::string_view zone) {
-  if (zone.empty()) return std::nullopt;
-  if (zone == "UTC"sv) return value;
-  const TvTimeZone* rules = ZoneRulesOf(calendar, event, zone);
-  const std::optional<std::int64_t> wall = WallMilliseconds(value);
-  if (!rules || !wall) return std::nullopt;
-  const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall);
-  if (!utc) return std::nullopt;
-  return FromWallMilliseconds(*utc);
 }
 
 void WriteCalendar2(const TvCalendar& calendar, std::string& out) {
   Lines lines(out);
   lines.Short("VERSION:2.0"sv);
   lines.Text("PRODID"sv, calendar.ProdID().empty() ? ComponentProdID() : calendar.ProdID());
+  if (!calendar.Method().empty()) lines.Raw("METHOD"sv, calendar.Method());
   for (const TvTimeZone* zone : ZonesToWrite(calendar)) WriteZone(lines, *zone);
   const std::string stamp = UtcNow();
   const TvEventCollection& events = calendar.vEvents();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vCal/Calendar.h"
+#include "vCal/ZoneRules.h"
 
 namespace vcal::writer {
 
@@ -18,17 +19,27 @@ void AppendDate(TDateTime value, std::string& out);
 // start read as a date, and both whole days.
 bool WrittenAsDate(const TvEvent& event);
 
-// The zone whose rules a TZID of the event names: the calendar's last
-// VTIMEZONE block of that TZID, else the calendar's own vTimeZone, else the
-// event's copy of it, when its ID names that zone and it has an observance;
-// nullptr when the component does not know the zone's rules.
-const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
-                              std::string_view tzid);
+// A time as 1.0 writes it: in UTC with "Z" when it was written in UTC or in
+// a zone whose rules the calendar holds (1.0 has no TZID), else as written.
+void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
+                 std::string_view zone, std::string& out);
 
-// A time written in zone ("UTC", a TZID, or empty) as a UTC time; nullopt
-// for a floating time and for a zone whose rules the component does not know.
-std::optional<TDateTime> ToUtc(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
-                               std::string_view zone);
+// A duration of whole seconds as 2.0 writes it: "-PT15M", "P1DT2H0M5S".
+std::string DurationText(std::int64_t seconds);
+// A duration with a sign ("-PT15M") in days; false for text that is none.
+bool SignedDays(std::string_view text, double& days);
+
+// The person's mail address: the part of a 1.0 address in angle brackets
+// ("Kari Nordmann <kari@example.no>"), else the whole address, trimmed.
+std::string_view EmailPart(std::string_view address);
+// Where a URI's scheme ("mailto:") ends; 0 when the text starts with none.
+std::size_t SchemeEnd(std::string_view text);
+// The person's name: CN, else the name a 1.0 address carries.
+std::string_view NameOf(const TvAttendee& person);
+
+// The event's details (vCal/Details.h), appended as lines of 2.0 or 1.0.
+void WriteDetails2(const TvEvent& event, std::string& out);
+void WriteDetails1(const TvCalendar& calendar, const TvEvent& event, std::string& out);
 
 // Everything between BEGIN:VCALENDAR and END:VCALENDAR as iCalendar 2.0
 // (RFC 5545): version, product, the zones, then the events.

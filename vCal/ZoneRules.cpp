@@ -5,6 +5,7 @@
 
 #include "classlib/Ascii.h"
 #include "vCal/Calendar.h"
+#include "vCal/Codecs.h"
 
 namespace vcal {
 namespace {
@@ -324,6 +325,32 @@ std::optional<std::int64_t> FileZoneToUtc(const TvTimeZone& zone, std::int64_t l
     if (local >= t.at + t.before && local < t.at + t.after) return local - t.before;
   }
   return local - offset_at(local);
+}
+
+bool HasObservance(const TvTimeZone& zone) noexcept {
+  return IsObservanceSet(zone.Standard()) || IsObservanceSet(zone.Daylight());
+}
+
+const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
+                              std::string_view tzid) {
+  if (tzid.empty()) return nullptr;
+  if (const TvTimeZone* zone = calendar.FindvTimeZone(tzid)) return zone;
+  for (const TvTimeZone* zone : {&calendar.vTimeZone(), &event.vTimeZone()}) {
+    if (!zone->ID().empty() && SameTZID(zone->ID(), tzid) && HasObservance(*zone)) return zone;
+  }
+  return nullptr;
+}
+
+std::optional<TDateTime> TimeToUtc(const TvCalendar& calendar, const TvEvent& event,
+                                   TDateTime value, std::string_view zone) {
+  if (zone.empty()) return std::nullopt;
+  if (zone == std::string_view("UTC")) return value;
+  const TvTimeZone* rules = ZoneRulesOf(calendar, event, zone);
+  const std::optional<std::int64_t> wall = WallMilliseconds(value);
+  if (!rules || !wall) return std::nullopt;
+  const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall);
+  if (!utc) return std::nullopt;
+  return FromWallMilliseconds(*utc);
 }
 
 }  // namespace vcal

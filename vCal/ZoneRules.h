@@ -14,6 +14,8 @@
 
 namespace vcal {
 
+class TvCalendar;
+class TvEvent;
 class TvTimeZone;
 class TvTimeZoneOffset;
 
@@ -59,5 +61,22 @@ bool IsObservanceSet(const TvTimeZoneOffset& observance) noexcept;
 // before it. nullopt when neither observance is set, or a rule or a DTSTART
 // cannot be evaluated.
 std::optional<std::int64_t> FileZoneToUtc(const TvTimeZone& zone, std::int64_t local);
+
+// Whether either of the zone's observances is set.
+bool HasObservance(const TvTimeZone& zone) noexcept;
+
+// The zone whose rules a TZID of the event names: the calendar's last
+// VTIMEZONE block of that TZID, else the calendar's own vTimeZone, else the
+// event's copy of it, when its ID names that zone and it has an observance;
+// nullptr when the calendar does not hold the zone's rules.
+const TvTimeZone* ZoneRulesOf(const TvCalendar& calendar, const TvEvent& event,
+                              std::string_view tzid);
+
+// A time of the event written in zone ("UTC", a TZID, or empty, as
+// DTStartZone() gives it) as a UTC time; nullopt for a floating time and for
+// a zone whose rules the calendar does not hold (an IANA or Windows name
+// without its VTIMEZONE block, which only a zone database can place).
+std::optional<classlib::TDateTime> TimeToUtc(const TvCalendar& calendar, const TvEvent& event,
+                                             classlib::TDateTime value, std::string_view zone);
 
 }  // namespace vcal

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -74,6 +75,38 @@ void ExpectSamePlace(const Placed& written, const Placed& read, TvCalenderVersio
   }
 }
 
+// A person as either version can say it: the name (CN, or the name a 1.0
+// address carries), the mail address in lower case, and the reply.
+struct Person {
+  std::string name, email;
+  TvReply reply;
+  bool operator==(const Person&) const = default;
+};
+
+void PrintTo(const Person& p, std::ostream* os) {
+  *os << p.name << " <" << p.email << "> " << static_cast<int>(p.reply);
+}
+
+Person PersonOf(const TvAttendee& a) {
+  std::string_view address = classlib::Trim(a.Address);
+  std::string name = a.CommonName;
+  if (const std::size_t open = address.rfind('<'); open != std::string_view::npos) {
+    if (name.empty()) name = classlib::Trim(address.substr(0, open));
+    address = address.substr(open + 1, address.rfind('>') - open - 1);
+  }
+  std::string email(address);
+  for (char& c : email) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (email.starts_with("mailto:")) email.erase(0, 7);
+  return {name, email, ReplyOf(a.PartStat)};
+}
+
+std::vector<Person> PeopleOf(const TvEvent& e) {
+  std::vector<Person> people;
+  if (!e.Details().Organizer.empty()) people.push_back(PersonOf(e.Details().Organizer));
+  for (const TvAttendee& a : e.Details().Attendees) people.push_back(PersonOf(a));
+  return people;
+}
+
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(FsPath(TestData("realworld")))) {
@@ -107,6 +140,12 @@ TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
         EXPECT_EQ(Resolved(b.Summary()), Resolved(a.Summary()));
         EXPECT_EQ(Resolved(b.Location()), Resolved(a.Location()));
         EXPECT_EQ(DescriptionOf(b), DescriptionOf(a));
+        EXPECT_EQ(PeopleOf(b), PeopleOf(a));
+        EXPECT_EQ(b.Details().Organizer.empty(), a.Details().Organizer.empty());
+        EXPECT_EQ(b.Details().Alarms.size(), a.Details().Alarms.size());
+        EXPECT_EQ(b.Details().ExDates.size(), a.Details().ExDates.size());
+        EXPECT_EQ(b.Details().JoinLinks, a.Details().JoinLinks);
+        EXPECT_EQ(b.Cancelled(), a.Cancelled());
         if (a.UID().empty() && version == vv2) {
           EXPECT_FALSE(b.UID().empty());  // one made up
         } else {

@@ -5,6 +5,7 @@
 // its zone's name.
 //
 //   vcal_write_ics IN OUT.ics OUT.json
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -64,6 +65,24 @@ std::string TimeJson(const TvCalendar& cal, TDateTime value, const std::string& 
   return "{\"wall\": " + Json(written) + ", \"zone\": " + Json(NormalTZID(zone)) + "}";
 }
 
+// A person: name (CN, else the name of a 1.0 address), mail address in
+// lower case, and the reply as 2.0 names it.
+std::string PersonJson(const TvAttendee& a) {
+  std::string_view address = classlib::Trim(a.Address);
+  std::string name = Resolved(a.CommonName);
+  if (const std::size_t open = address.rfind('<'); open != std::string_view::npos) {
+    if (name.empty()) name = classlib::Trim(address.substr(0, open));
+    address = address.substr(open + 1, address.rfind('>') - open - 1);
+  }
+  std::string email(address);
+  for (char& c : email) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (email.starts_with("mailto:")) email.erase(0, 7);
+  static constexpr const char* kReplies[] = {"NEEDS-ACTION", "ACCEPTED",  "DECLINED",
+                                             "TENTATIVE",    "DELEGATED", ""};
+  return "{\"name\": " + Json(name) + ", \"email\": " + Json(email) +
+         ", \"reply\": " + Json(kReplies[ReplyOf(a.PartStat)]) + "}";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +110,12 @@ int main(int argc, char** argv) {
               ", \"start\": " + TimeJson(cal, e.DTStart(), e.DTStartZone(), date);
       if (e.DTEnd() != 0) json += ", \"end\": " + TimeJson(cal, e.DTEnd(), e.DTEndZone(), date);
       if (!e.Duration().empty()) json += ", \"duration\": " + Json(e.Duration());
+      const TvEventDetails& d = e.Details();
+      json += ", \"organizer\": " + (d.Organizer.empty() ? "null" : PersonJson(d.Organizer));
+      json += ", \"attendees\": [";
+      for (std::size_t i = 0; i < d.Attendees.size(); ++i)
+        json += (i ? ", " : "") + PersonJson(d.Attendees[i]);
+      json += "]";
     }
     json += "}\n";
     if (FILE* out = std::fopen(argv[3], "wb")) {

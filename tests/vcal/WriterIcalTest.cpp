@@ -35,6 +35,7 @@ std::string Saved(const TvCalendar& cal, TvCalenderVersion version) {
   for (int i = 0; i < cal.vTimeZoneCount(); ++i) copy.AddvTimeZone(cal.vTimeZones(i));
   copy.SetvTimeZone(cal.vTimeZone());
   copy.SetProdID(cal.ProdID());
+  copy.SetMethod(cal.Method());
   copy.SetvCalendarVersion(version);
   return copy.SaveToString();
 }
@@ -330,5 +331,98 @@ TEST(WriterIcal, TranspAndStatusReadBack) {
     Loaded(back, cal.SaveToString());
     EXPECT_EQ(back.vEvents()[0].Transp(), t);
     EXPECT_EQ(back.vEvents()[0].Status(), esTentative);
+  }
+}
+
+namespace {
+
+// An invitation with every detail the model keeps, in 2.0.
+constexpr std::string_view kInvitation =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Oslo\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    "BEGIN:VEVENT\r\nUID:inv-1\r\nSTATUS:CANCELLED\r\n"
+    "DTSTART;TZID=Europe/Oslo:20240105T090000\r\nDTEND;TZID=Europe/Oslo:20240105T100000\r\n"
+    "RRULE:FREQ=DAILY;COUNT=5\r\n"
+    "EXDATE;TZID=Europe/Oslo:20240106T090000\r\nEXDATE:20240107T080000Z\r\n"
+    "ORGANIZER;CN=\"Nordmann, Kari\":mailto:kari@example.no\r\n"
+    "ATTENDEE;CN=Ola;ROLE=OPT-PARTICIPANT;PARTSTAT=ACCEPTED;CUTYPE=INDIVIDUAL;RSVP=TRUE:"
+    "mailto:ola@example.no\r\n"
+    "ATTENDEE;PARTSTAT=DECLINED:mailto:per@example.no\r\n"
+    "ATTENDEE;CUTYPE=ROOM;PARTSTAT=TENTATIVE;CN=Room 1:mailto:room1@example.no\r\n"
+    "CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=Join:https://meet.example/abc\r\n"
+    "X-GOOGLE-CONFERENCE:https://meet.google.example/xyz\r\n"
+    "ATTACH;FMTTYPE=application/pdf:https://files.example/agenda.pdf\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:Soon\r\nEND:VALARM\r\n"
+    "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:20240105T074500Z\r\n"
+    "DESCRIPTION:At\r\nEND:VALARM\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+}  // namespace
+
+// Written in either version and read again, an invitation keeps its
+// organizer, its attendees with their replies, and its other details.
+TEST(WriterIcal, InvitationDetailsRoundTrip) {
+  TvCalendar cal(nullptr);
+  Loaded(cal, kInvitation);
+  ASSERT_EQ(cal.vEvents().Count(), 1);
+  const TvEventDetails& a = cal.vEvents()[0].Details();
+  ASSERT_EQ(a.Attendees.size(), 3u);
+
+  const std::string v2 = Saved(cal, vv2);
+  for (const char* line :
+       {"METHOD:REQUEST\r\n", "STATUS:CANCELLED\r\n",
+        "ORGANIZER;CN=\"Nordmann, Kari\":mailto:kari@example.no\r\n",
+        "ATTENDEE;CN=Ola;CUTYPE=INDIVIDUAL;ROLE=OPT-PARTICIPANT;PARTSTAT=ACCEPTED;RS\r\n "
+        "VP=TRUE:mailto:ola@example.no\r\n",
+        "ATTENDEE;PARTSTAT=DECLINED:mailto:per@example.no\r\n",
+        "EXDATE;TZID=Europe/Oslo:20240106T090000\r\nEXDATE:20240107T080000Z\r\n",
+        "CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=Join:https://meet.example/abc\r\n",
+        "ATTACH;FMTTYPE=application/pdf:https://files.example/agenda.pdf\r\n",
+        "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;RELATED=END:PT0S\r\nEND:VALARM\r\n"})
+    EXPECT_NE(v2.find(line), std::string::npos) << line << " in\n" << v2;
+
+  const std::string v1 = Saved(cal, vv1);
+  for (const char* line :
+       {"STATUS:CANCELLED\r\n", "ATTENDEE;ROLE=ORGANIZER:Nordmann, Kari <kari@example.no>\r\n",
+        "ATTENDEE;ROLE=ATTENDEE;STATUS=ACCEPTED;RSVP=YES:Ola <ola@example.no>\r\n",
+        "ATTENDEE;STATUS=DECLINED:per@example.no\r\n",
+        "EXDATE:20240106T080000Z;20240107T080000Z\r\n",
+        "DALARM:20240105T074500Z;;;Soon\r\nAALARM:20240105T090000Z;;;\r\n"
+        "DALARM:20240105T074500Z;;;At\r\n"})
+    EXPECT_NE(v1.find(line), std::string::npos) << line << " in\n" << v1;
+
+  for (const TvCalenderVersion version : {vv1, vv2}) {
+    SCOPED_TRACE(version == vv1 ? "1.0" : "2.0");
+    TvCalendar back(nullptr);
+    Loaded(back, Saved(cal, version));
+    ASSERT_EQ(back.vEvents().Count(), 1);
+    const TvEvent& e = back.vEvents()[0];
+    const TvEventDetails& b = e.Details();
+    EXPECT_TRUE(e.Cancelled());
+    EXPECT_NE(b.Organizer.Address.find("kari@example.no"), std::string::npos);
+    ASSERT_EQ(b.Attendees.size(), a.Attendees.size());
+    for (std::size_t i = 0; i < a.Attendees.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(ReplyOf(b.Attendees[i].PartStat), ReplyOf(a.Attendees[i].PartStat));
+      EXPECT_NE(b.Attendees[i].Address.find(a.Attendees[i].Address.substr(7)), std::string::npos);
+    }
+    EXPECT_EQ(b.ExDates.size(), 2u);
+    EXPECT_EQ(b.Alarms.size(), 3u);
+    EXPECT_EQ(b.JoinLinks.size(), 2u);
+    EXPECT_EQ(b.Attachments.size(), 1u);
+    if (version == vv2) {
+      EXPECT_EQ(b.Organizer, a.Organizer);
+      EXPECT_EQ(b.Attendees, a.Attendees);
+      EXPECT_EQ(b.ExDates, a.ExDates);
+      EXPECT_EQ(b.JoinLinks, a.JoinLinks);
+      EXPECT_EQ(b.Attachments, a.Attachments);
+      EXPECT_EQ(b.Alarms, a.Alarms);
+      EXPECT_EQ(back.Method(), "REQUEST");
+    }
   }
 }

@@ -6,7 +6,7 @@ For each file, vcal_write_ics writes the 2.0 text and what the component
 makes of the first event. The text must be valid 2.0 as a strict reader
 sees it (CR LF lines of at most 75 octets, VERSION, PRODID, UID and DTSTAMP,
 no quoted-printable, 2.0's keywords, every TZID with its VTIMEZONE), and the
-peer must read the same title, place, description and instants.
+peer must read the same title, place, description, instants and people.
 
     peer_check.py VCAL_WRITE_ICS CORPUS_DIR
 """
@@ -126,6 +126,33 @@ def time_problems(what, expected, prop):
     return []
 
 
+def person(prop):
+    """A person as the peer reads it: name, mail address, reply."""
+    email = str(prop)
+    if email.lower().startswith("mailto:"):
+        email = email[7:]
+    reply = str(prop.params.get("PARTSTAT", "NEEDS-ACTION")).upper()
+    return {"name": str(prop.params.get("CN", "")), "email": email.lower(), "reply": reply}
+
+
+def people_problems(expected, event):
+    problems = []
+    organizer = event.get("ORGANIZER")
+    got = person(organizer) if organizer is not None else None
+    if got != expected["organizer"]:
+        problems.append("organizer: %r instead of %r" % (got, expected["organizer"]))
+    attendees = event.get("ATTENDEE", [])
+    if not isinstance(attendees, list):
+        attendees = [attendees]
+    got = [person(a) for a in attendees]
+    for want in expected["attendees"]:
+        if not want["reply"]:  # a reply 2.0 has no word for: any will do
+            want["reply"] = next((g["reply"] for g in got if g["email"] == want["email"]), "")
+    if got != expected["attendees"]:
+        problems.append("attendees: %r instead of %r" % (got, expected["attendees"]))
+    return problems
+
+
 def event_problems(expected, calendar):
     events = [c for c in calendar.walk() if c.name == "VEVENT"]
     if len(events) != expected["events"]:
@@ -145,7 +172,7 @@ def event_problems(expected, calendar):
         problems.append("an end was invented")
     if "duration" in expected and event.get("DURATION") is None:
         problems.append("the duration was lost")
-    return problems
+    return problems + people_problems(expected, event)
 
 
 def main():
