@@ -3,26 +3,21 @@
 #include <commdlg.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "classlib/Utf8.h"
 #include "classlib/WideText.h"
+#include "gui/win32/EditControl.h"
+#include "sheet/Rtf.h"
 
 namespace gui {
 
-std::vector<LONG> PageStarts(const std::vector<TParagraph>& paragraphs) {
-  std::vector<LONG> starts;
-  LONG start = 0;
-  for (std::size_t i = 0; i + 1 < paragraphs.size(); ++i) {
-    start += static_cast<LONG>(classlib::Utf16Length(paragraphs[i].Text())) + 1;
-    if (paragraphs[i].PageBreak) starts.push_back(start);
-  }
-  return starts;
-}
+namespace {
 
-int FormatPages(HWND edit, HDC target, const RECT& area, const std::vector<LONG>& starts,
-                const std::function<void(bool begin)>& page) {
+// Lays the whole text of `edit` out on pages from `first` on.
+int FormatText(HWND edit, HDC target, const RECT& area,
+               const std::function<void(bool begin)>& page) {
   GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
   const auto end = static_cast<LONG>(
       ::SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
@@ -39,26 +34,109 @@ int FormatPages(HWND edit, HDC target, const RECT& area, const std::vector<LONG>
                   ::MulDiv(height, 1440, ::GetDeviceCaps(target, LOGPIXELSY))};
   int pages = 0;
   LONG from = 0;
-  std::size_t next = 0;
-  while (from < end || pages == 0) {
-    // A page ends where the text stops fitting or where a new page begins.
-    while (next < starts.size() && starts[next] <= from) ++next;
-    const LONG limit = next < starts.size() ? starts[next] : end;
+  do {
     page(true);
     range.rc = area;
-    range.chrg = {from, limit};
+    range.chrg = {from, -1};
     const auto printed = static_cast<LONG>(
         ::SendMessageW(edit, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range)));
     page(false);
     ++pages;
     if (printed <= from) break;  // nothing fits: stop rather than loop
     from = printed;
-  }
+  } while (from < end);
   ::SendMessageW(edit, EM_FORMATRANGE, FALSE, 0);  // frees the control's cached layout
   return pages;
 }
 
-void PrintEdit(HWND owner, HWND edit, std::string_view title, const std::vector<LONG>& starts) {
+}  // namespace
+
+// Draws `paragraphs` on pages of `target` word by word, each run in its
+// size and style, a new page where a paragraph ends one or the next line
+// does not fit: for a control that lays out no pages (Wine's EM_FORMATRANGE
+// does nothing).
+int DrawPages(const std::vector<TParagraph>& paragraphs, const std::string& font, HDC target,
+              const RECT& area, const std::function<void(bool begin)>& page) {
+  const int dpi_x = ::GetDeviceCaps(target, LOGPIXELSX),
+            dpi_y = ::GetDeviceCaps(target, LOGPIXELSY);
+  const RECT box{::MulDiv(area.left, dpi_x, 1440), ::MulDiv(area.top, dpi_y, 1440),
+                 ::MulDiv(area.right, dpi_x, 1440), ::MulDiv(area.bottom, dpi_y, 1440)};
+  const std::wstring face = classlib::Widen(font);
+  int pages = 1, x = box.left, y = box.top;
+  page(true);
+  for (const TParagraph& paragraph : paragraphs) {
+    int line = ::MulDiv(paragraph.Break.Size, dpi_y, 72) * 6 / 5;
+    for (const TTextRun& run : paragraph.Runs) {
+      const TFontStyles style = run.Attributes.Style;
+      HFONT handle = ::CreateFontW(-::MulDiv(run.Attributes.Size, dpi_y, 72), 0, 0, 0,
+                                   (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
+                                   (style & fsUnderline) != 0, (style & fsStrikeOut) != 0,
+                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+      HGDIOBJ old = ::SelectObject(target, handle);
+      line = std::max(line, ::MulDiv(run.Attributes.Size, dpi_y, 72) * 6 / 5);
+      const std::wstring text = classlib::Widen(run.Text);
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(L' ', at);
+        end = end == std::wstring::npos ? text.size() : end + 1;  // a word and its blank
+        SIZE size{};
+        ::GetTextExtentPoint32W(target, text.data() + at, static_cast<int>(end - at), &size);
+        if (x > box.left && x + size.cx > box.right) {
+          x = box.left;
+          y += line;
+        }
+        if (y + line > box.bottom && y > box.top) {
+          page(false);
+          page(true);
+          ++pages;
+          y = box.top;
+        }
+        ::TextOutW(target, x, y, text.data() + at, static_cast<int>(end - at));
+        x += size.cx;
+        at = end;
+      }
+      ::SelectObject(target, old);
+      ::DeleteObject(handle);
+    }
+    x = box.left;
+    y += line;
+    if (paragraph.PageBreak && &paragraph != &paragraphs.back()) {
+      page(false);
+      page(true);
+      ++pages;
+      y = box.top;
+    }
+  }
+  page(false);
+  return pages;
+}
+
+int FormatPages(HWND buffer, const std::vector<TParagraph>& paragraphs, const std::string& font,
+                HDC target, const RECT& area, const std::function<void(bool begin)>& page) {
+  {
+    // Whether the control lays out pages at all.
+    FORMATRANGE probe{target, target, area, area, {0, -1}};
+    StreamIn(buffer, WriteRtf(paragraphs, font));
+    const bool lays_out =
+        ::SendMessageW(buffer, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&probe)) > 0;
+    ::SendMessageW(buffer, EM_FORMATRANGE, FALSE, 0);
+    if (!lays_out) return DrawPages(paragraphs, font, target, area, page);
+  }
+  int pages = 0;
+  std::vector<TParagraph> run;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    run.push_back(paragraphs[i]);
+    if (!paragraphs[i].PageBreak && i + 1 < paragraphs.size()) continue;
+    run.back().PageBreak = false;
+    StreamIn(buffer, WriteRtf(run, font));
+    pages += FormatText(buffer, target, area, page);
+    run.clear();
+  }
+  return pages;
+}
+
+void PrintParagraphs(HWND owner, HWND buffer, const std::vector<TParagraph>& paragraphs,
+                     const std::string& font, std::string_view title) {
   PRINTDLGEXW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -88,7 +166,7 @@ void PrintEdit(HWND owner, HWND edit, std::string_view title, const std::vector<
   document.cbSize = sizeof document;
   document.lpszDocName = name.c_str();
   if (::StartDocW(printer, &document) > 0) {
-    FormatPages(edit, printer, area, starts, [printer](bool begin) {
+    FormatPages(buffer, paragraphs, font, printer, area, [printer](bool begin) {
       if (begin) {
         ::StartPage(printer);
       } else {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,21 +13,22 @@
 
 namespace gui {
 
-// Where each page after the first begins in a control that shows
-// `paragraphs`: the character position after each paragraph break that
-// begins a new page.
-std::vector<LONG> PageStarts(const std::vector<TParagraph>& paragraphs);
+// Lays `paragraphs` out on pages of `target` within the printable area
+// `area` (in twips, from the device context's origin), a new page also after
+// each paragraph marked to end one; `page(true)` is called before each page
+// is drawn and `page(false)` after it. The text goes through `buffer`, a
+// RichEdit control of its own, one run of pages at a time: the control need
+// not stop at the end of a range it is asked to print. A control that lays
+// out no pages at all (Wine's) leaves the drawing to a simple layout of the
+// runs, word by word.
+// Returns the number of pages.
+int FormatPages(HWND buffer, const std::vector<TParagraph>& paragraphs, const std::string& font,
+                HDC target, const RECT& area, const std::function<void(bool begin)>& page);
 
-// Lays the text of `edit` out on pages of `target`, the printable area
-// `area` (in twips, from the device context's origin), a new page also at
-// each of `starts`; `page(true)` is called before each page is drawn and
-// `page(false)` after it. Returns the number of pages.
-int FormatPages(HWND edit, HDC target, const RECT& area, const std::vector<LONG>& starts,
-                const std::function<void(bool begin)>& page);
-
-// The print dialog (PrintDlgExW) owned by `owner`, then the text of `edit`
-// on the chosen printer within its printable area, as a document named
-// `title`. An error is told on standard error.
-void PrintEdit(HWND owner, HWND edit, std::string_view title, const std::vector<LONG>& starts);
+// The print dialog (PrintDlgExW) owned by `owner`, then `paragraphs` on the
+// chosen printer within its printable area, as a document named `title`.
+// An error is told on standard error.
+void PrintParagraphs(HWND owner, HWND buffer, const std::vector<TParagraph>& paragraphs,
+                     const std::string& font, std::string_view title);
 
 }  // namespace gui

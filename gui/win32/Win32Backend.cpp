@@ -342,8 +342,13 @@ class TWin32Backend final : public TBackend {
                       ? reinterpret_cast<TWindowState*>(::GetWindowLongPtrW(window_, GWLP_USERDATA))
                       : nullptr;
     if (!state || state->Placements.empty()) return;
-    const TPlacement& shown = state->Placements.front();
-    PrintEdit(window_, shown.Edit, state->Form->Caption, PageStarts(shown.Control->Paragraphs()));
+    // The text as shown, edits included, laid out in a hidden control.
+    const TRichEdit& shown = *state->Placements.front().Control;
+    HWND buffer = ::CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_CHILD | ES_MULTILINE, 0, 0, 0, 0,
+                                    window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!buffer) return;
+    PrintParagraphs(window_, buffer, shown.Paragraphs(), shown.Font.Name, state->Form->Caption);
+    ::DestroyWindow(buffer);
   }
 
   void CloseForm() override {
