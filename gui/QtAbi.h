@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-#define EVLORA_QT_ABI_VERSION 3
+#define EVLORA_QT_ABI_VERSION 4
 #define EVLORA_QT_ENTRY "evlora_qt_module"
 
 enum { EVLORA_BOLD = 1, EVLORA_ITALIC = 2, EVLORA_UNDERLINE = 4, EVLORA_STRIKEOUT = 8 };
@@ -45,14 +45,34 @@ typedef struct EvloraRichEdit {
   int paragraph_count;
 } EvloraRichEdit;
 
+/* A command of the menu bar; its id is handed back when it is chosen. An
+   empty caption is a separator line; shortcut is "Ctrl+O", or empty. */
+typedef struct EvloraMenuItem {
+  const char* caption;
+  const char* shortcut;
+  int id;
+} EvloraMenuItem;
+
+typedef struct EvloraMenu {
+  const char* caption;
+  const EvloraMenuItem* items;
+  int item_count;
+} EvloraMenu;
+
 typedef struct EvloraForm {
   const char* caption;
-  int client_width, client_height;
+  int client_width, client_height; /* the controls' area: menus and status add */
   int sizeable;
   const char* font_name;
   int font_size_pt;
   const EvloraRichEdit* controls;
   int control_count;
+  const EvloraMenu* menus;
+  int menu_count;
+  int status_bar; /* a status line under the controls */
+  const char* status_text;
+  int modified;        /* the form counts the shown text as edited */
+  int content_version; /* changes when the controls' content was replaced */
 } EvloraForm;
 
 /* What the shown window hands back to the executable. */
@@ -62,9 +82,16 @@ typedef struct EvloraFormEvents {
   void (*update)(void* context, int index, const EvloraParagraph* paragraphs, int paragraph_count);
   /* Ctrl+S, after update for every control. */
   void (*save)(void* context);
-  /* A local file dropped on the window: returns the form to show from then
-     on (valid until the next call), or NULL to leave the window as it is. */
-  const EvloraForm* (*drop_file)(void* context, const char* path);
+  /* A local file dropped on the window, after update for every control:
+     returns the form to show from then on (valid until the next call), or
+     NULL to leave the window as it is. */
+  const EvloraForm* (*drop_file)(void* context, const char* path, int modified);
+  /* Menu item `id`, after update for every control; `modified` tells whether
+     the user edited the text since it was last filled. Returns the form as it
+     is now (valid until the next call). */
+  const EvloraForm* (*command)(void* context, int id, int modified);
+  /* The user closes the window (after update): nonzero lets it close. */
+  int (*close_query)(void* context, int modified);
 } EvloraFormEvents;
 
 typedef struct EvloraQtModule {
@@ -82,6 +109,17 @@ typedef struct EvloraQtModule {
      file: writes the chosen path (UTF-8, NUL-terminated) into `path` and
      returns 1, or returns 0 when cancelled or the path does not fit. */
   int (*ask_save_file_name)(const char* caption, const char* suggested, char* path, int path_size);
+  /* A modal question with Yes, No and Cancel: 0 Yes, 1 No, 2 Cancel. */
+  int (*ask_yes_no_cancel)(const char* caption, const char* text);
+  /* A modal open dialog for calendars starting in `folder`; as
+     ask_save_file_name. */
+  int (*ask_open_file_name)(const char* caption, const char* folder, char* path, int path_size);
+  /* A modal list of `count` items: the index chosen, or -1. */
+  int (*ask_choice)(const char* caption, const char* const* items, int count);
+  /* The print dialog of the shown window, then its first control's text. */
+  void (*print_form)(void);
+  /* Closes the shown window as the user does. */
+  void (*close_form)(void);
   /* Destroys the application object; the caller does this before main
      returns, so that nothing of Qt is left for the exit handlers. */
   void (*stop)(void);

@@ -180,17 +180,39 @@ struct TShownForm {
     }
   }
 
-  static const EvloraForm* DropFile(void* context, const char* path) {
+  static const EvloraForm* DropFile(void* context, const char* path, int modified) {
     auto& shown = *static_cast<TShownForm*>(context);
+    if (!shown.form.OnDropFile) return nullptr;
+    const std::string file = path;
+    return shown.Run([&shown, &file] { shown.form.OnDropFile(&shown.form, file); }, modified != 0);
+  }
+
+  static const EvloraForm* Command(void* context, int id, int modified) {
+    auto& shown = *static_cast<TShownForm*>(context);
+    if (id < 0 || static_cast<std::size_t>(id) >= shown.data->actions.size()) return nullptr;
+    // A copy: the command may build the menus anew.
+    const std::function<void()> action = shown.data->actions[static_cast<std::size_t>(id)];
+    return shown.Run(action, modified != 0);
+  }
+
+  static int CloseQuery(void* context, int modified) {
+    auto& shown = *static_cast<TShownForm*>(context);
+    if (!shown.form.OnCloseQuery) return 1;
+    bool close = true;
+    shown.Run([&shown, &close] { close = shown.form.OnCloseQuery(&shown.form); }, modified != 0);
+    return close ? 1 : 0;
+  }
+
+  // Runs a command of the form and gives its state afterwards.
+  const EvloraForm* Run(const std::function<void()>& action, bool modified) {
+    if (modified) form.Modified = true;
     try {
-      if (!shown.form.OnDropFile) return nullptr;
-      shown.form.OnDropFile(&shown.form, path);
-      shown.data = std::make_unique<TQtFormData>(shown.form);
-      return &shown.data->form;
+      if (action) action();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "evlora: %s\n", e.what());
-      return nullptr;
     }
+    data = std::make_unique<TQtFormData>(form);
+    return &data->form;
   }
 };
 
@@ -209,8 +231,12 @@ class TQtBackend final : public TBackend {
 
   void ShowForm(TForm& form) override {
     TShownForm shown{form, std::make_unique<TQtFormData>(form)};
-    const EvloraFormEvents events{&shown, &TShownForm::Update, &TShownForm::Save,
-                                  &TShownForm::DropFile};
+    const EvloraFormEvents events{&shown,
+                                  &TShownForm::Update,
+                                  &TShownForm::Save,
+                                  &TShownForm::DropFile,
+                                  &TShownForm::Command,
+                                  &TShownForm::CloseQuery};
     module_.show_form(&shown.data->form, &events);
   }
 
@@ -224,6 +250,41 @@ class TQtBackend final : public TBackend {
     path.resize(std::strlen(path.c_str()));
     return path;
   }
+
+  std::optional<std::string> AskOpenFileName(std::string_view caption,
+                                             std::string_view folder) override {
+    std::string path(4096, '\0');
+    if (!module_.ask_open_file_name(std::string(caption).c_str(), std::string(folder).c_str(),
+                                    path.data(), static_cast<int>(path.size()))) {
+      return std::nullopt;
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
+  }
+
+  TModalResult AskYesNoCancel(std::string_view caption, std::string_view text) override {
+    switch (module_.ask_yes_no_cancel(std::string(caption).c_str(), std::string(text).c_str())) {
+      case 0:
+        return mrYes;
+      case 1:
+        return mrNo;
+      default:
+        return mrCancel;
+    }
+  }
+
+  std::optional<int> AskChoice(std::string_view caption,
+                               const std::vector<std::string>& items) override {
+    std::vector<const char*> texts;
+    for (const std::string& item : items) texts.push_back(item.c_str());
+    const int chosen = module_.ask_choice(std::string(caption).c_str(), texts.data(),
+                                          static_cast<int>(texts.size()));
+    if (chosen < 0) return std::nullopt;
+    return chosen;
+  }
+
+  void PrintForm() override { module_.print_form(); }
+  void CloseForm() override { module_.close_form(); }
 
  private:
   const EvloraQtModule& module_;

@@ -1,6 +1,7 @@
 // A form as the plain data of the window module's interface (gui/QtAbi.h).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "gui/Forms.h"
@@ -14,6 +15,9 @@ struct TQtFormData {
   std::vector<std::vector<EvloraRun>> runs;
   std::vector<std::vector<EvloraParagraph>> paragraphs;
   std::vector<EvloraRichEdit> controls;
+  std::vector<std::vector<EvloraMenuItem>> items;
+  std::vector<EvloraMenu> menus;
+  std::vector<std::function<void()>> actions;  // by menu item id
   EvloraForm form{};
 
   explicit TQtFormData(const TForm& source) {
@@ -32,10 +36,32 @@ struct TQtFormData {
                           control->ReadOnly, control->WordWrap, control->ScrollBars, ps.data(),
                           static_cast<int>(ps.size())});
     }
-    form = {source.Caption.c_str(),   source.ClientWidth,
-            source.ClientHeight,      source.Sizeable,
-            source.Font.Name.c_str(), source.Font.Size,
-            controls.data(),          static_cast<int>(controls.size())};
+    for (const TMenu& menu : source.Menus) {
+      std::vector<EvloraMenuItem>& is = items.emplace_back();
+      for (const TMenuItem& item : menu.Items) {
+        is.push_back(
+            {item.Caption.c_str(), item.ShortCut.c_str(), static_cast<int>(actions.size())});
+        actions.push_back(item.OnClick);
+      }
+    }
+    for (std::size_t m = 0; m < source.Menus.size(); ++m) {
+      menus.push_back(
+          {source.Menus[m].Caption.c_str(), items[m].data(), static_cast<int>(items[m].size())});
+    }
+    form = {source.Caption.c_str(),
+            source.ClientWidth,
+            source.ClientHeight,
+            source.Sizeable,
+            source.Font.Name.c_str(),
+            source.Font.Size,
+            controls.data(),
+            static_cast<int>(controls.size()),
+            menus.data(),
+            static_cast<int>(menus.size()),
+            source.StatusBar,
+            source.StatusText.c_str(),
+            source.Modified,
+            source.ContentVersion};
   }
 };
 

@@ -2,7 +2,11 @@
 // stop, modal message boxes, and the main window run until the user closes it.
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextEdit>
 #include <cstring>
 
 #include "gui/QtAbi.h"
@@ -14,6 +18,8 @@ namespace {
 // destroy the application in the exit handlers, after main's argc is gone and
 // while Qt's own globals are being torn down.
 QApplication* g_app = nullptr;
+// The window shown meanwhile, for printing and closing it.
+gui::qt::TQtForm* g_window = nullptr;
 
 void Start(int* argc, char** argv, const char* platforms) {
   if (g_app) return;
@@ -35,8 +41,10 @@ void MessageBox(const char* caption, const char* text, int error_icon) {
 
 void ShowForm(const EvloraForm* form, const EvloraFormEvents* events) {
   gui::qt::TQtForm window(*form, events);
+  g_window = &window;
   window.show();
   QApplication::exec();
+  g_window = nullptr;
 }
 
 int AskSaveFileName(const char* caption, const char* suggested, char* path, int path_size) {
@@ -49,8 +57,62 @@ int AskSaveFileName(const char* caption, const char* suggested, char* path, int 
   return 1;
 }
 
-const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION, &Start, &MessageBox, &ShowForm,
-                                &AskSaveFileName,      &Stop};
+int AskOpenFileName(const char* caption, const char* folder, char* path, int path_size) {
+  const QByteArray chosen =
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromUtf8(caption),
+                                   QString::fromUtf8(folder),
+                                   "Calendars (*.ics *.vcs *.ICS *.VCS);;* (*)")
+          .toUtf8();
+  if (chosen.isEmpty() || chosen.size() >= path_size) return 0;
+  std::memcpy(path, chosen.constData(), static_cast<std::size_t>(chosen.size()) + 1);
+  return 1;
+}
+
+int AskYesNoCancel(const char* caption, const char* text) {
+  switch (QMessageBox::question(
+      QApplication::activeWindow(), QString::fromUtf8(caption), QString::fromUtf8(text),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+      return 0;
+    case QMessageBox::No:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+int AskChoice(const char* caption, const char* const* items, int count) {
+  QStringList list;
+  for (int i = 0; i < count; ++i) list << QString::fromUtf8(items[i]);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(
+      QApplication::activeWindow(), QString::fromUtf8(caption), "Event:", list, 0, false, &ok);
+  return ok ? static_cast<int>(list.indexOf(chosen)) : -1;
+}
+
+void PrintForm() {
+  if (!g_window || g_window->TextEdits().empty()) return;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, g_window);
+  if (dialog.exec() != QDialog::Accepted) return;
+  gui::qt::PrintDocument(*g_window->TextEdits().front()->document(), printer);
+}
+
+void CloseForm() {
+  if (g_window) g_window->close();
+}
+
+const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION,
+                                &Start,
+                                &MessageBox,
+                                &ShowForm,
+                                &AskSaveFileName,
+                                &AskYesNoCancel,
+                                &AskOpenFileName,
+                                &AskChoice,
+                                &PrintForm,
+                                &CloseForm,
+                                &Stop};
 
 }  // namespace
 

@@ -1,13 +1,19 @@
 #include "gui/qt/QtWindow.h"
 
+#include <QCloseEvent>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -54,13 +60,21 @@ QString LocalFile(const QMimeData* source) {
 }
 
 // A text edit that hands a local file dropped on it to on_drop_file instead
-// of inserting its name, once the drop has finished.
+// of inserting its name, once the drop has finished, and opens the web
+// address a click (not a drag) lands on.
 class TDropEdit final : public QTextEdit {
  public:
   using QTextEdit::QTextEdit;
   std::function<void(const QString&)> on_drop_file;
 
  protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || textCursor().hasSelection()) return;
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    const QString link = LinkAt(at.block().text(), at.positionInBlock());
+    if (!link.isEmpty()) QDesktopServices::openUrl(QUrl(link));
+  }
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override {
     return (on_drop_file && !LocalFile(source).isEmpty()) ||
            QTextEdit::canInsertFromMimeData(source);
@@ -77,6 +91,26 @@ class TDropEdit final : public QTextEdit {
 };
 
 }  // namespace
+
+QString LinkAt(const QString& text, int position) {
+  static const QRegularExpression kLink(QStringLiteral("https?://[^\\s<>\"]+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  for (auto it = kLink.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (position >= match.capturedStart() && position < match.capturedEnd()) {
+      QString link = match.captured();
+      // Punctuation that ends a sentence is no part of the address.
+      while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
+      return position < match.capturedStart() + link.size() ? link : QString();
+    }
+  }
+  return {};
+}
+
+void PrintDocument(const QTextDocument& document, QPrinter& printer) {
+  std::unique_ptr<QTextDocument> copy(document.clone());
+  copy->print(&printer);
+}
 
 void ReadDocument(const QTextDocument& document, TDocumentData& data) {
   data = {};
@@ -134,6 +168,7 @@ void FillDocument(QTextEdit& edit, const EvloraRichEdit& control) {
     }
   }
   edit.moveCursor(QTextCursor::Start);
+  edit.document()->setModified(false);
 }
 
 TQtForm::TQtForm(const EvloraForm& form, const EvloraFormEvents* events) : events_(events) {
@@ -162,35 +197,118 @@ TQtForm::TQtForm(const EvloraForm& form, const EvloraFormEvents* events) : event
                            form.client_height - control.top - control.height, control.width,
                            control.height});
   }
-  resize(form.client_width, form.client_height);
-  if (!form.sizeable) setFixedSize(form.client_width, form.client_height);
+  int top = 0, bottom = 0;
+  if (form.menu_count > 0) {
+    menu_bar_ = new QMenuBar(this);
+    BuildMenus(form);
+    top = menu_bar_->sizeHint().height();
+  }
+  if (form.status_bar) {
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    status_->showMessage(QString::fromUtf8(form.status_text ? form.status_text : ""));
+    bottom = status_->sizeHint().height();
+  }
+  content_version_ = form.content_version;
+  for (Placement& p : placements_) p.top += top;
+  for (Placement& p : placements_) p.edit->move(p.edit->x(), p.edit->y() + top);
+  for (Placement& p : placements_) p.bottom += bottom;
+  resize(form.client_width, form.client_height + top + bottom);
+  if (!form.sizeable) setFixedSize(form.client_width, form.client_height + top + bottom);
   if (!edits_.empty()) edits_.front()->setFocus();
-  if (events_) {
+  if (events_ && form.menu_count == 0) {
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, [this] { Save(); });
   }
 }
 
-void TQtForm::Save() {
+bool TQtForm::HandBack() {
+  bool modified = false;
   for (std::size_t i = 0; i < edits_.size(); ++i) {
     TDocumentData data;
     ReadDocument(*edits_[i]->document(), data);
     events_->update(events_->context, static_cast<int>(i), data.paragraphs.data(),
                     static_cast<int>(data.paragraphs.size()));
+    modified = modified || edits_[i]->document()->isModified();
   }
+  return modified;
+}
+
+void TQtForm::Save() {
+  HandBack();
   events_->save(events_->context);
 }
 
 void TQtForm::DropFile(const QString& path) {
-  const EvloraForm* form = events_->drop_file(events_->context, path.toUtf8().constData());
-  if (!form) return;
-  for (std::size_t i = 0; i < edits_.size() && static_cast<int>(i) < form->control_count; ++i) {
-    FillDocument(*edits_[i], form->controls[i]);
+  const bool modified = HandBack();
+  const EvloraForm* form =
+      events_->drop_file(events_->context, path.toUtf8().constData(), modified);
+  if (form) Apply(*form);
+}
+
+void TQtForm::Command(int id) {
+  const bool modified = HandBack();
+  const EvloraForm* form = events_->command(events_->context, id, modified);
+  if (form) Apply(*form);
+}
+
+void TQtForm::Apply(const EvloraForm& form) {
+  if (form.content_version != content_version_) {
+    content_version_ = form.content_version;
+    for (std::size_t i = 0; i < edits_.size() && static_cast<int>(i) < form.control_count; ++i) {
+      FillDocument(*edits_[i], form.controls[i]);
+    }
+  } else if (!form.modified) {
+    for (QTextEdit* edit : edits_) edit->document()->setModified(false);
   }
+  if (menu_bar_) BuildMenus(form);
+  if (status_) status_->showMessage(QString::fromUtf8(form.status_text ? form.status_text : ""));
+}
+
+void TQtForm::BuildMenus(const EvloraForm& form) {
+  menu_bar_->clear();
+  for (int m = 0; m < form.menu_count; ++m) {
+    const EvloraMenu& source = form.menus[m];
+    QMenu* menu = menu_bar_->addMenu(QString::fromUtf8(source.caption));
+    for (int i = 0; i < source.item_count; ++i) {
+      const EvloraMenuItem& item = source.items[i];
+      if (!item.caption[0]) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      if (item.shortcut[0]) {
+        action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+      }
+      const int id = item.id;
+      // Queued: the command may build these menus anew.
+      connect(action, &QAction::triggered, this, [this, id] {
+        QMetaObject::invokeMethod(
+            this, [this, id] { Command(id); }, Qt::QueuedConnection);
+      });
+    }
+  }
+}
+
+void TQtForm::closeEvent(QCloseEvent* event) {
+  if (events_ && events_->close_query) {
+    const bool modified = HandBack();
+    if (!events_->close_query(events_->context, modified)) {
+      event->ignore();
+      return;
+    }
+  }
+  QWidget::closeEvent(event);
 }
 
 void TQtForm::resizeEvent(QResizeEvent* event) {
   const QSize size = event->size();
+  if (menu_bar_) menu_bar_->setGeometry(0, 0, size.width(), menu_bar_->sizeHint().height());
+  if (status_) {
+    const int height = status_->sizeHint().height();
+    status_->setGeometry(0, size.height() - height, size.width(), height);
+  }
   for (const Placement& p : placements_) {
     // A control anchored to both opposite sides stretches; to the far side
     // alone it moves; otherwise it stays.

@@ -43,4 +43,34 @@ std::optional<std::string> SaveFileDialog(HWND owner, std::string_view caption,
   return classlib::Narrow(file);
 }
 
+std::optional<std::string> OpenFileDialog(HWND owner, std::string_view caption,
+                                          std::string_view folder) {
+  std::wstring file(32768, L'\0');
+  std::wstring initial = classlib::Widen(folder);
+  std::replace(initial.begin(), initial.end(), L'/', L'\\');
+  const std::wstring title = classlib::Widen(caption);
+  static constexpr wchar_t kFilter[] =
+      L"Calendars (*.ics;*.vcs)\0*.ics;*.vcs\0All files (*.*)\0*.*\0";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags =
+      OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetOpenFileNameW(&dialog)) {
+    if (const DWORD error = ::CommDlgExtendedError()) {
+      std::fprintf(stderr, "evlora: the open dialog failed (error 0x%lx)\n",
+                   static_cast<unsigned long>(error));
+    }
+    return std::nullopt;
+  }
+  file.resize(std::wcslen(file.c_str()));
+  return classlib::Narrow(file);
+}
+
 }  // namespace gui

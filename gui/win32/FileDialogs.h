@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gui {
 
@@ -15,5 +16,15 @@ namespace gui {
 // told on standard error).
 std::optional<std::string> SaveFileDialog(HWND owner, std::string_view caption,
                                           std::string_view suggested);
+
+// GetOpenFileNameW owned by `owner` for calendars (.ics, .vcs) or any file,
+// starting in `folder` (empty: the current one); nullopt when cancelled.
+std::optional<std::string> OpenFileDialog(HWND owner, std::string_view caption,
+                                          std::string_view folder);
+
+// A modal list of `items` owned by `owner`: the index of the one chosen,
+// nullopt when cancelled.
+std::optional<int> ChoiceDialog(HWND owner, std::string_view caption,
+                                const std::vector<std::string>& items);
 
 }  // namespace gui

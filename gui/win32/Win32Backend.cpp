@@ -5,7 +5,11 @@
 // 96 dpi, scaled to the monitor's dpi (the manifest declares the program
 // dpi-aware). Ctrl+S reads the text as shown, edits included, back into the
 // form's controls and calls the form's OnSave; a file dropped on the text
-// goes to its OnDropFile.
+// goes to its OnDropFile. The form's menus become the menu bar (with their
+// keys), its status text a status bar; both add to the client area, so that
+// the controls keep their size. Before each command and before the window
+// closes, edited text is put back into the form's controls first. Web
+// addresses in the text open in the browser (http and https only).
 #include <windows.h>
 // windows.h first: richedit.h and shellapi.h need its types.
 #include <commctrl.h>
@@ -15,15 +19,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "classlib/Ascii.h"
 #include "classlib/WideText.h"
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "gui/win32/EditControl.h"
 #include "gui/win32/FileDialogs.h"
+#include "gui/win32/Menus.h"
+#include "gui/win32/Placement.h"
+#include "gui/win32/Print.h"
 #include "gui/win32/Resources.h"
 #include "gui/win32/Win32Backend.h"
 
@@ -33,19 +42,15 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"EvloraForm";
 constexpr WORD kSaveCommand = 1;  // Ctrl+S, as WM_COMMAND from the accelerator table
 
-// Where a control sits and how it follows the window's client area.
-struct TPlacement {
-  HWND Edit;
-  TRichEdit* Control;
-  TAnchors Anchors;
-  int Left, Top, Right, Bottom, Width, Height;  // scaled pixels
-};
-
 struct TWindowState {
   TForm* Form = nullptr;
   std::vector<TPlacement> Placements;
   HFONT Font = nullptr;
   std::vector<HFONT> Fonts;  // the controls' own
+  HWND Window = nullptr;
+  TMenuBar MenuBar;
+  HWND Status = nullptr;  // the status bar, when the form has one
+  int StatusHeight = 0;
 };
 
 // Shows each control's document again, the caret at the start.
@@ -55,40 +60,76 @@ void ShowDocuments(const TWindowState& state) {
   }
 }
 
+// Puts each control's text as shown, edits included, into the form's
+// control, and tells the form whether the user edited it.
+void TakeEdits(TWindowState& state, bool always) {
+  bool modified = false;
+  for (const TPlacement& p : state.Placements) {
+    modified = modified || ::SendMessageW(p.Edit, EM_GETMODIFY, 0, 0) != 0;
+  }
+  if (modified || always) {
+    for (const TPlacement& p : state.Placements) {
+      p.Control->SetParagraphs(ReadEdit(p.Edit, p.Control->Font));
+    }
+  }
+  if (modified) state.Form->Modified = true;
+}
+
+void ShowStatus(const TWindowState& state) {
+  if (state.Status) {
+    ::SendMessageW(state.Status, SB_SETTEXTW, 0,
+                   reinterpret_cast<LPARAM>(classlib::Widen(state.Form->StatusText).c_str()));
+  }
+}
+
+// Runs one command of the form with the text as shown; then shows what the
+// form changed: the controls' content, whether it counts as edited, the
+// menus and the status line. An error is told on standard error; the
+// window stays.
+void RunCommand(TWindowState& state, const std::function<void()>& action, bool take_all = false) {
+  if (!action) return;
+  TForm& form = *state.Form;
+  const int version = form.ContentVersion;
+  try {
+    TakeEdits(state, take_all);
+    action();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "evlora: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "evlora: the command failed\n");
+  }
+  if (form.ContentVersion != version) {
+    ShowDocuments(state);
+  } else if (!form.Modified) {
+    for (const TPlacement& p : state.Placements) ::SendMessageW(p.Edit, EM_SETMODIFY, FALSE, 0);
+  }
+  if (!form.Menus.empty()) BuildMenuBar(state.Window, form, state.MenuBar);
+  ShowStatus(state);
+}
+
 // A file dropped on a control goes to the form's OnDropFile (the first of
-// several); the controls then show what the form made of it. An error is
-// told on standard error, as the other backends do, and the window stays.
-// The control that reports the drop (EN_DROPFILES) releases `drop` itself.
+// several) as a command. The control that reports the drop (EN_DROPFILES)
+// releases `drop` itself.
 void DropFile(TWindowState& state, HDROP drop) {
   std::wstring name(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
   const UINT length = ::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size()));
   if (length == 0 || !state.Form->OnDropFile) return;
   name.resize(length);
-  try {
-    state.Form->OnDropFile(state.Form, classlib::Narrow(name));
-    ShowDocuments(state);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "evlora: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "evlora: the dropped file could not be shown\n");
-  }
+  const std::string file = classlib::Narrow(name);
+  RunCommand(state, [&state, &file] { state.Form->OnDropFile(state.Form, file); });
 }
 
-// Ctrl+S: each control's text as shown goes into the form's control, then
-// the form's OnSave runs, as the Qt window does. An error is told on
-// standard error; the window stays.
-void Save(TWindowState& state) {
-  if (!state.Form->OnSave) return;
-  try {
-    for (const TPlacement& p : state.Placements) {
-      p.Control->SetParagraphs(ReadEdit(p.Edit, p.Control->Font));
-    }
-    state.Form->OnSave(state.Form);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "evlora: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "evlora: the sheet could not be saved\n");
-  }
+// A click on a web address in the text: http and https addresses open in
+// the user's browser; any other kind of link is left alone.
+void OpenLink(HWND edit, const ENLINK& link) {
+  std::wstring url(static_cast<std::size_t>(link.chrg.cpMax - link.chrg.cpMin) + 1, L'\0');
+  TEXTRANGEW range{link.chrg, url.data()};
+  url.resize(static_cast<std::size_t>(
+      ::SendMessageW(edit, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+  const std::string text = classlib::Narrow(url);
+  if (!classlib::StartsWithNoCase(text, "http://") && !classlib::StartsWithNoCase(text, "https://"))
+    return;
+  ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // A file dropped on the text reaches the control as WM_DROPFILES where no
@@ -107,68 +148,60 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam,
   return ::DefSubclassProc(edit, message, wparam, lparam);
 }
 
-int Scale(int pixels, int dpi) { return ::MulDiv(pixels, dpi, 96); }
-
-int ScreenDpi() {
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
-// A control anchored to both opposite sides stretches with the client area;
-// to the far side alone it moves; otherwise it stays.
-void PlaceControls(const TWindowState& state, int width, int height) {
-  for (const TPlacement& p : state.Placements) {
-    int x = p.Left, w = p.Width, y = p.Top, h = p.Height;
-    if (p.Anchors & akRight) {
-      if (p.Anchors & akLeft) {
-        w = width - p.Left - p.Right;
-      } else {
-        x = width - p.Right - p.Width;
-      }
-    }
-    if (p.Anchors & akBottom) {
-      if (p.Anchors & akTop) {
-        h = height - p.Top - p.Bottom;
-      } else {
-        y = height - p.Bottom - p.Height;
-      }
-    }
-    ::MoveWindow(p.Edit, x, y, std::max(w, 0), std::max(h, 0), TRUE);
-  }
-}
-
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<TWindowState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
     case WM_SIZE:
-      if (state) PlaceControls(*state, LOWORD(lparam), HIWORD(lparam));
+      if (state) {
+        if (state->Status) ::SendMessageW(state->Status, WM_SIZE, 0, 0);
+        PlaceControls(state->Placements, LOWORD(lparam), HIWORD(lparam) - state->StatusHeight);
+      }
       return 0;
     case WM_SETFOCUS:
       if (state && !state->Placements.empty()) ::SetFocus(state->Placements.front().Edit);
       return 0;
-    case WM_COMMAND:
-      if (state && LOWORD(wparam) == kSaveCommand) Save(*state);
+    case WM_COMMAND: {
+      if (!state) return 0;
+      const WORD id = LOWORD(wparam);
+      if (id == kSaveCommand) {
+        const auto save = [state] {
+          if (state->Form->OnSave) state->Form->OnSave(state->Form);
+        };
+        RunCommand(*state, save, true);
+      } else if (id >= kFirstMenuCommand &&
+                 id - kFirstMenuCommand < state->MenuBar.Actions.size()) {
+        // A copy: the command may build the menus anew.
+        const std::function<void()> action = state->MenuBar.Actions[id - kFirstMenuCommand];
+        RunCommand(*state, action, true);
+      }
       return 0;
-    case WM_NOTIFY:
-      if (state && reinterpret_cast<NMHDR*>(lparam)->code == EN_DROPFILES) {
+    }
+    case WM_CLOSE:
+      if (state && state->Form->OnCloseQuery) {
+        bool close = true;
+        RunCommand(*state, [&] { close = state->Form->OnCloseQuery(state->Form); });
+        if (!close) return 0;
+      }
+      ::DestroyWindow(window);
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (state && header->code == EN_DROPFILES) {
         DropFile(*state, static_cast<HDROP>(reinterpret_cast<ENDROPFILES*>(lparam)->hDrop));
         return FALSE;  // the file's name is not inserted as text
       }
+      if (header->code == EN_LINK) {
+        const auto& link = *reinterpret_cast<ENLINK*>(lparam);
+        if (link.msg == WM_LBUTTONUP) OpenLink(header->hwndFrom, link);
+      }
       return 0;
+    }
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;
     default:
       return ::DefWindowProcW(window, message, wparam, lparam);
   }
-}
-
-HFONT MakeFont(const TFont& font, int dpi) {
-  return ::CreateFontW(-::MulDiv(font.Size, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, classlib::Widen(font.Name).c_str());
 }
 
 bool RegisterFormClass(HINSTANCE instance) {
@@ -189,45 +222,6 @@ bool RegisterFormClass(HINSTANCE instance) {
   return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// Creates the rich-text control that shows `control`, inside the window's
-// client area of the given size, and records where it is placed.
-void AddEdit(TWindowState& state, HWND window, HINSTANCE instance, TRichEdit& control, int dpi,
-             int client_width, int client_height) {
-  // Each scroll bar the control has appears once the text overflows.
-  DWORD edit_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_NOHIDESEL | ES_SAVESEL;
-  if (control.ScrollBars & ssVertical) edit_style |= WS_VSCROLL | ES_AUTOVSCROLL;
-  if (control.ScrollBars & ssHorizontal) edit_style |= WS_HSCROLL;
-  if (control.ReadOnly) edit_style |= ES_READONLY;
-  if (!control.WordWrap) edit_style |= ES_AUTOHSCROLL;
-  // The control is kept inside the client area (the form's design lets
-  // it reach a few pixels below it), so that the whole of its scroll bar
-  // is seen.
-  const int left = Scale(control.Left, dpi), top = Scale(control.Top, dpi);
-  const int width = std::min(Scale(control.Width, dpi), client_width - left);
-  const int height = std::min(Scale(control.Height, dpi), client_height - top);
-  const TPlacement placement{nullptr,
-                             &control,
-                             control.Anchors,
-                             left,
-                             top,
-                             client_width - left - width,
-                             client_height - top - height,
-                             width,
-                             height};
-  HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"", edit_style, placement.Left,
-                                placement.Top, placement.Width, placement.Height, window, nullptr,
-                                instance, nullptr);
-  if (!edit) return;
-  HFONT font = MakeFont(control.Font, dpi);
-  state.Fonts.push_back(font);
-  ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  // Lines wrap at the control's right edge, or never.
-  ::SendMessageW(edit, EM_SETTARGETDEVICE, 0, control.WordWrap ? 0 : 1);
-  TPlacement placed = placement;
-  placed.Edit = edit;
-  state.Placements.push_back(placed);
-}
-
 class TWin32Backend final : public TBackend {
  public:
   void MessageBox(std::string_view caption, std::string_view text, bool error_icon) override {
@@ -246,49 +240,71 @@ class TWin32Backend final : public TBackend {
                                       : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     const int client_width = Scale(form.ClientWidth, dpi);
     const int client_height = Scale(form.ClientHeight, dpi);
-    RECT frame{0, 0, client_width, client_height};
-    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
     HWND window = ::CreateWindowExW(0, kWindowClass, classlib::Widen(form.Caption).c_str(), style,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                                    CW_USEDEFAULT, CW_USEDEFAULT, client_width, client_height,
+                                    nullptr, nullptr, instance, nullptr);
     if (!window) {
       MessageBox(form.Application.Title, "Cannot create the window.", true);
       return;
     }
     TWindowState state;
+    state.Window = window;
+    if (!form.Menus.empty()) BuildMenuBar(window, form, state.MenuBar);
+    if (form.StatusBar) {
+      const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+      ::InitCommonControlsEx(&classes);
+      state.Status = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                       window, nullptr, instance, nullptr);
+      RECT bar{};
+      if (state.Status && ::GetWindowRect(state.Status, &bar))
+        state.StatusHeight = bar.bottom - bar.top;
+    }
+    // The menu bar and the status bar add to the client area of the design.
+    RECT frame{0, 0, client_width, client_height + state.StatusHeight};
+    ::AdjustWindowRectEx(&frame, style, state.MenuBar.Menu != nullptr, 0);
+    ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     state.Font = MakeFont(form.Font, dpi);
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font), FALSE);
     state.Form = &form;
     for (TRichEdit* control : form.Controls())
-      AddEdit(state, window, instance, *control, dpi, client_width, client_height);
+      AddEdit(state.Placements, state.Fonts, window, instance, *control, dpi, client_width,
+              client_height);
     ShowDocuments(state);
+    ShowStatus(state);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    // Web addresses are shown as links and report their clicks (EN_LINK).
+    for (const TPlacement& p : state.Placements)
+      ::SendMessageW(p.Edit, EM_SETEVENTMASK, 0, ENM_LINK);
     // Files dropped on the text are reported to the window (EN_DROPFILES).
     if (form.OnDropFile) {
       for (const TPlacement& p : state.Placements) {
         ::DragAcceptFiles(p.Edit, TRUE);
-        ::SendMessageW(p.Edit, EM_SETEVENTMASK, 0, ENM_DROPFILES);
+        ::SendMessageW(p.Edit, EM_SETEVENTMASK, 0, ENM_DROPFILES | ENM_LINK);
         ::SetWindowSubclass(p.Edit, EditProc, 1, reinterpret_cast<DWORD_PTR>(&state));
       }
     }
-    // Ctrl+S comes to the window as WM_COMMAND kSaveCommand.
+    // Without menus, Ctrl+S comes to the window as WM_COMMAND kSaveCommand.
     ACCEL save_key{static_cast<BYTE>(FVIRTKEY | FCONTROL), 'S', kSaveCommand};
-    HACCEL keys = ::CreateAcceleratorTableW(&save_key, 1);
+    HACCEL keys = form.Menus.empty() ? ::CreateAcceleratorTableW(&save_key, 1) : nullptr;
     window_ = window;
     RECT client{};
     ::GetClientRect(window, &client);
-    PlaceControls(state, client.right, client.bottom);
+    PlaceControls(state.Placements, client.right, client.bottom - state.StatusHeight);
     ::ShowWindow(window, SW_SHOWDEFAULT);
     ::UpdateWindow(window);
     if (!state.Placements.empty()) ::SetFocus(state.Placements.front().Edit);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      HACCEL menu_keys = state.MenuBar.Keys;
+      if (menu_keys && ::TranslateAcceleratorW(window, menu_keys, &message)) continue;
       if (keys && ::TranslateAcceleratorW(window, keys, &message)) continue;
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
     window_ = nullptr;
     if (keys) ::DestroyAcceleratorTable(keys);
+    FreeMenuKeys(state.MenuBar);
     for (const TPlacement& p : state.Placements) ::RemoveWindowSubclass(p.Edit, EditProc, 1);
     for (HFONT font : state.Fonts) ::DeleteObject(font);
     ::DeleteObject(state.Font);
@@ -297,6 +313,46 @@ class TWin32Backend final : public TBackend {
   std::optional<std::string> AskSaveFileName(std::string_view caption,
                                              std::string_view suggested) override {
     return SaveFileDialog(window_, caption, suggested);
+  }
+
+  std::optional<std::string> AskOpenFileName(std::string_view caption,
+                                             std::string_view folder) override {
+    return OpenFileDialog(window_, caption, folder);
+  }
+
+  TModalResult AskYesNoCancel(std::string_view caption, std::string_view text) override {
+    switch (::MessageBoxW(window_, classlib::Widen(text).c_str(), classlib::Widen(caption).c_str(),
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {
+      case IDYES:
+        return mrYes;
+      case IDNO:
+        return mrNo;
+      default:
+        return mrCancel;
+    }
+  }
+
+  std::optional<int> AskChoice(std::string_view caption,
+                               const std::vector<std::string>& items) override {
+    return ChoiceDialog(window_, caption, items);
+  }
+
+  void PrintForm() override {
+    auto* state = window_
+                      ? reinterpret_cast<TWindowState*>(::GetWindowLongPtrW(window_, GWLP_USERDATA))
+                      : nullptr;
+    if (!state || state->Placements.empty()) return;
+    // The text as shown, edits included, laid out in a hidden control.
+    const TRichEdit& shown = *state->Placements.front().Control;
+    HWND buffer = ::CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_CHILD | ES_MULTILINE, 0, 0, 0, 0,
+                                    window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!buffer) return;
+    PrintParagraphs(window_, buffer, shown.Paragraphs(), shown.Font.Name, state->Form->Caption);
+    ::DestroyWindow(buffer);
+  }
+
+  void CloseForm() override {
+    if (window_) ::PostMessageW(window_, WM_CLOSE, 0, 0);
   }
 
  private:

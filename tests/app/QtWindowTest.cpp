@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <cstdlib>
 
+#include "TestSupport.h"
 #include "Unit1/Texts.h"
 #include "Unit1/Unit1.h"
 #include "gui/Backend.h"
@@ -30,20 +34,27 @@ TEST_F(QtWindow, OpensAtItsDesignedSizeAndTheTextAreaFollowsResizing) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(window.windowTitle(), "Quorvik Evlora");
-  EXPECT_EQ(window.size(), QSize(687, 348));
+  // The menu bar and the status bar add to the designed client area; the
+  // text area keeps its size below the menu bar.
+  ASSERT_TRUE(window.MenuBar() && window.StatusBar());
+  const int menu = window.MenuBar()->height(), status = window.StatusBar()->height();
+  EXPECT_GT(menu, 0);
+  EXPECT_GT(status, 0);
+  EXPECT_EQ(window.size(), QSize(687, 348 + menu + status));
+  EXPECT_EQ(window.StatusBar()->geometry(), QRect(0, 348 + menu, 687, status));
   ASSERT_EQ(window.TextEdits().size(), 1u);
   QTextEdit& edit = *window.TextEdits()[0];
-  EXPECT_EQ(edit.geometry(), QRect(0, 0, 685, 353));
+  EXPECT_EQ(edit.geometry(), QRect(0, menu, 685, 353));
   EXPECT_FALSE(edit.isReadOnly());
   EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
   EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  window.resize(900, 500);
+  window.resize(900, 500 + menu + status);
   QApplication::processEvents();
-  EXPECT_EQ(edit.geometry(), QRect(0, 0, 898, 505));
-  window.resize(300, 200);
+  EXPECT_EQ(edit.geometry(), QRect(0, menu, 898, 505));
+  window.resize(300, 200 + menu + status);
   QApplication::processEvents();
-  EXPECT_EQ(edit.geometry(), QRect(0, 0, 298, 205));
+  EXPECT_EQ(edit.geometry(), QRect(0, menu, 298, 205));
 }
 
 TEST_F(QtWindow, ShowsTheUsageTextInEightPointTahoma) {
@@ -104,6 +115,66 @@ TEST_F(QtWindow, TheTextHandedBackIsTheTextShown) {
   const std::vector<gui::TParagraph> back =
       gui::ParagraphsFromQt(read.paragraphs.data(), static_cast<int>(read.paragraphs.size()));
   EXPECT_EQ(gui::WriteRtf(back, "Tahoma"), shown);
+}
+
+// Printing, without a printer: the sheet of two events printed to a PDF
+// file, read back with pdftotext, one event on each page.
+TEST_F(QtWindow, PrintsEachEventOnAPageOfItsOwn) {
+  if (std::system("command -v pdftotext >/dev/null") != 0) {
+    GTEST_FAIL() << "pdftotext is not installed (poppler-utils; scripts/setup installs it)";
+  }
+  for (const char* title : {"First talk", "Second talk"}) {
+    auto& event = form.vCalendar1->vEvents().Add();
+    event.SetSummary(title);
+  }
+  const vcal::TvEvent* const events[] = {&form.vCalendar1->vEvents()[0],
+                                         &form.vCalendar1->vEvents()[1]};
+  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false);
+  const gui::TQtFormData data(form);
+  gui::qt::TQtForm window(data.form);
+  TempDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir / "sheet.pdf"));
+  gui::qt::PrintDocument(*window.TextEdits()[0]->document(), printer);
+  ASSERT_EQ(
+      std::system(
+          ("pdftotext -layout '" + dir / "sheet.pdf" + "' '" + dir / "sheet.txt" + "'").c_str()),
+      0);
+  const std::string text = ReadFile(dir / "sheet.txt");
+  // pdftotext ends each page with a form feed.
+  std::vector<std::string> pages;
+  for (std::size_t from = 0, end; (end = text.find('\f', from)) != std::string::npos;
+       from = end + 1) {
+    pages.push_back(text.substr(from, end - from));
+  }
+  ASSERT_EQ(pages.size(), 2u) << text;
+  EXPECT_NE(pages[0].find("Tittel: First talk"), std::string::npos) << pages[0];
+  EXPECT_EQ(pages[0].find("Second talk"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Tittel: Second talk"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("vCal converter"), std::string::npos) << pages[1];
+}
+
+TEST(LinkAt, FindsTheHttpOrHttpsAddressUnderAPosition) {
+  struct Case {
+    const char* text;
+    int position;
+    const char* link;
+  } cases[] = {
+      {"See https://example.org/a?b=1 now", 6, "https://example.org/a?b=1"},
+      {"See https://example.org/a?b=1 now", 28, "https://example.org/a?b=1"},
+      {"See https://example.org/a?b=1 now", 29, ""},
+      {"See https://example.org/a?b=1 now", 3, ""},
+      {"Join (HTTP://meet.example/x).", 10, "HTTP://meet.example/x"},
+      {"Join (HTTP://meet.example/x).", 27, ""},
+      {"file:///etc/passwd and ftp://host/x", 3, ""},
+      {"file:///etc/passwd and ftp://host/x", 28, ""},
+      {"javascript:alert(1)", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " @ " + std::to_string(c.position));
+    EXPECT_EQ(gui::qt::LinkAt(QString::fromUtf8(c.text), c.position).toStdString(), c.link);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 # dragged from another X client and dropped on the window (the XDND protocol,
 # which Wine turns into WM_DROPFILES; tests/desktop/xdnd-drop.cpp, built here
 # with the host's compiler).
-# Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR
+# The window's commands: Ctrl+O, moving between events, the question before
+# edits are lost, where Save proposes to save, and printing (print_tests.exe
+# draws the pages into a metafile, which needs a desktop).
+# Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR [PRINT_TESTS_EXE]
 set -euo pipefail
-linux="$1" exe="$2" src="$3" out="$4"
+linux="$1" exe="$2" src="$3" out="$4" print_tests="${5:-}"
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$src/build/wine"  # as cmake/windows/wine-run has it
 fi
@@ -113,8 +116,9 @@ run_case() {
   failed=$((failed + case_failed))
 }
 
-# At 96 dpi the client area has its designed size.
-STEPS=("Quorvik Evlora:alt+F4:sheet.png:687x348")
+# At 96 dpi the text area has its designed size; the menu bar above it and
+# the status bar below it add to the window.
+STEPS=("Quorvik Evlora:alt+F4:sheet.png:687x387")
 run_case "the sheet of meeting.ics" meeting.ics
 STEPS=("Quorvik Evlora:alt+F4:long-sheet.png")
 run_case "a sheet longer than the window" long.ics
@@ -303,6 +307,153 @@ if id="$(wait_window "Quorvik Evlora")"; then
   fi
 fi
 finish "$what"
+
+# The documents folder of this prefix's user is a folder of the test's own.
+documents="$WINEPREFIX/drive_c/users/$(id -un)/Documents"
+rm -rf "$documents" && mkdir -p "$work/documents" && ln -s "$work/documents" "$documents"
+
+# Ctrl+O opens the open dialog; a name typed there is converted and shown,
+# and Save then proposes its name in its folder.
+what="Ctrl+O opens a typed name"
+start
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  press "$id" ctrl+o
+  if wait_window evlora >/dev/null; then
+    sleep 0.5
+    import -window root "$out/open-dialog.png"
+    xdotool type --delay 30 "dropped.ics"
+    xdotool key Return
+    sleep 1
+    import -window root "$out/opened.png"
+    id="$(wait_window "Quorvik Evlora")" || true
+    press "$id" ctrl+s
+    if wait_window evlora >/dev/null; then
+      sleep 0.5
+      xdotool key Return
+      wait_text "$work/dropped.rtf" 'Tittel: \b0 Dropped event' || fail "$what: not saved as dropped.rtf"
+    else
+      fail "$what: no save dialog"
+    fi
+  else
+    fail "$what: no open dialog"
+  fi
+fi
+finish "$what"
+
+# Ctrl+PgDn moves to the next event; the status line tells which; Ctrl+S
+# saves the sheet shown, the one -Event:3 makes.
+what="moving between events"
+(cd "$work" && env -u DISPLAY "$linux" -From:holidays.ics -Event:3 -To:third-run.rtf -Quiet:Yes)
+start -From:holidays.ics -To:third.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/third.rtf" "Tittel"; then
+  sleep 0.5
+  press "$id" ctrl+Next
+  xdotool key ctrl+Next ctrl+Next ctrl+Prior
+  sleep 0.5
+  import -window root "$out/event-3.png"
+  echo stale >"$work/third.rtf"
+  xdotool key ctrl+s
+  wait_text "$work/third.rtf" "Tittel" || fail "$what: nothing saved"
+  cmp -s "$work/third-run.rtf" "$work/third.rtf" || fail "$what: not the third event's sheet"
+else
+  fail "$what: no window"
+fi
+finish "$what"
+
+# Typed text and Alt+F4 ask "Save changes to the sheet?": Cancel keeps the
+# window, No closes it without saving, Yes saves to the -To: path.
+for answer in Cancel No Yes; do
+  what="the question before edits are lost: $answer"
+  start -From:meeting.ics -To:"asked-$answer.rtf"
+  if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/asked-$answer.rtf" "Tittel"; then
+    sleep 0.5
+    focus "$id"
+    xdotool key ctrl+Home
+    xdotool type --delay 30 "Typed "
+    xdotool key alt+F4
+    if wait_window evlora >/dev/null; then
+      sleep 0.5
+      [ "$answer" != Yes ] || import -window root "$out/save-changes.png"
+      case "$answer" in
+        Cancel) xdotool key Escape ;;
+        No) xdotool key n ;;
+        Yes) xdotool key y ;;
+      esac
+      sleep 1
+      if [ "$answer" = Cancel ]; then
+        id="$(wait_window "Quorvik Evlora")" || fail "$what: the window closed"
+        press "$id" alt+F4
+        wait_window evlora >/dev/null && xdotool key n
+      fi
+    else
+      fail "$what: no question"
+    fi
+    wait "$pid" || fail "$what: exit code $?"
+    if [ "$answer" = Yes ]; then
+      grep -qF 'Typed' "$work/asked-$answer.rtf" || fail "$what: the edit was not saved"
+    else
+      grep -qF 'Typed' "$work/asked-$answer.rtf" && fail "$what: the edit was saved"
+    fi
+  else
+    fail "$what: no window"
+  fi
+  count=$((count + 1))
+  failed=$((failed + case_failed))
+done
+
+# Started from the program's folder without a calendar, Save proposes the
+# user's Documents folder, not the program's.
+what="Save proposes the Documents folder"
+mkdir -p "$work/program"
+cp "$exe" "$work/program/"
+case_failed=0
+(cd "$work/program" && exec wine ./"$(basename "$exe")" >/dev/null 2>&1) &
+pid=$!
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  press "$id" ctrl+s
+  if wait_window evlora >/dev/null; then
+    sleep 0.5
+    import -window root "$out/save-documents.png"
+    xdotool key Return
+    wait_text "$work/documents/sheet.rtf" "Evlora" || fail "$what: not saved in Documents"
+    [ ! -e "$work/program/sheet.rtf" ] || fail "$what: saved in the program's folder"
+  else
+    fail "$what: no save dialog"
+  fi
+  id="$(wait_window "Quorvik Evlora")" && press "$id" alt+F4
+fi
+wait "$pid" || true
+count=$((count + 1))
+failed=$((failed + case_failed))
+
+# A quiet run without input ends at once, without a window, the usage on
+# standard error; /? and -? print the help.
+what="a quiet run without input"
+case_failed=0
+code=0
+(cd "$work" && timeout 30 wine "$exe" -Quiet:Yes >"$work/quiet.out" 2>"$work/quiet.err") || code=$?
+[ "$code" = 2 ] || fail "$what: exit code $code, expected 2"
+grep -q '^Usage: evlora' "$work/quiet.err" || fail "$what: no usage on standard error"
+[ -z "$(xdotool search --onlyvisible --name "Quorvik Evlora" 2>/dev/null)" ] || fail "$what: a window"
+"$linux" --help >"$work/help.txt"
+for option in '/?' '-?'; do
+  code=0
+  (cd "$work" && timeout 30 wine "$exe" "$option" >"$work/help.out" 2>/dev/null) || code=$?
+  [ "$code" = 0 ] || fail "$what: $option ended with $code"
+  tr -d '\r' <"$work/help.out" | cmp -s - "$work/help.txt" || fail "$what: $option prints no help"
+done
+count=$((count + 1))
+failed=$((failed + case_failed))
+
+# The window's print rendering, without a printer.
+if [ -n "$print_tests" ]; then
+  case_failed=0
+  wine "$print_tests" >"$work/print.out" 2>&1 || { cat "$work/print.out" >&2; fail "print_tests failed"; }
+  count=$((count + 1))
+  failed=$((failed + case_failed))
+fi
 
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
