@@ -81,13 +81,12 @@ std::optional<TZoneReading> ZoneReading(std::string_view zone, std::int64_t loca
                                         std::span<const vcal::TvTimeZone* const> file_zones,
                                         LocalToUtc (*database)()) {
   if (zone.empty()) return std::nullopt;
-  std::optional<std::int64_t> utc;
-  classlib::TDateTime reader[] = {0};
-  system_zones::InBatch([&] { utc = ToUtc(zone, local, file_zones, database); });
+  const std::optional<std::int64_t> utc = ToUtc(zone, local, file_zones, database);
   if (!utc) return std::nullopt;
+  classlib::TDateTime reader[] = {0};
   system_zones::ToReaderClock(reader, std::span(&utc, 1));
   const std::optional<std::int64_t> wall = WallMilliseconds(reader[0]);
-  if (!utc || !wall) return std::nullopt;
+  if (!wall) return std::nullopt;
   return TZoneReading{*utc, *wall};
 }
 
