@@ -540,6 +540,9 @@ TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
       EXPECT_EQ(after.Start, before.Start);
       EXPECT_EQ(after.End, before.End);
     }
+  }
+}
+
 class RealWorldDetails : public ::testing::TestWithParam<DetailedFile> {
  protected:
   static void SetUpTestSuite() {
