@@ -99,8 +99,8 @@ inline Key EventKeyOf(std::string_view w) noexcept {
   };
   if (w.size() < 2) return Key::None;
   // Clearing bit 5 makes a to z A to Z and no other byte a letter.
-  constexpr char kUpper = ~0x20;
-  switch (TwoLetters(w[0] & kUpper, w[1] & kUpper)) {
+  const auto upper = [](char c) { return static_cast<char>(c & ~0x20); };
+  switch (TwoLetters(upper(w[0]), upper(w[1]))) {
     case TwoLetters('C', 'L'):
       return is("CLASS"sv, Key::Class);
     case TwoLetters('C', 'A'):
