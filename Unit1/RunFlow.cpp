@@ -1,7 +1,7 @@
 #include "Unit1/RunFlow.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "Unit1/FileNames.h"
@@ -44,35 +44,34 @@ std::optional<TStop> ChooseEvents(const std::string& input, const TRunOptions& o
   return std::nullopt;
 }
 
-// The warnings of the lines the load read past, on standard error; each
-// says when it left out a time of an event that `events` shows.
+// Where each event the sheet shows stands on it, by the event.
+using TSheetPositions = std::unordered_map<const vcal::TvEvent*, std::size_t>;
+TSheetPositions SheetPositions(const std::vector<const vcal::TvEvent*>& events) {
+  TSheetPositions positions;
+  for (std::size_t i = 0; i < events.size(); ++i) positions.emplace(events[i], i);
+  return positions;
+}
+
+// The warnings of the lines the load read past, on standard error, and the
+// times they leave out of the events the sheet shows (`left_out`, one
+// entry for each of `events`); a warning says when it left out one.
 void WarnOfProblems(const std::string& input, const vcal::TvCalendar& calendar,
                     const std::vector<vcal::TvLoadProblem>& problems,
-                    const std::vector<const vcal::TvEvent*>& events) {
+                    const std::vector<const vcal::TvEvent*>& events, bool quiet,
+                    std::vector<TLeftOut>& left_out) {
+  const TSheetPositions positions = SheetPositions(events);
+  left_out.assign(events.size(), {});
   for (const vcal::TvLoadProblem& p : problems) {
     std::string text = LineNotRead(InputName(input), p.Line, p.Message);
     const bool start = p.Property == "DTSTART", end = p.Property == "DTEND";
-    if (p.Event >= 0 && (start || end) &&
-        std::ranges::find(events, &calendar.vEvents()[p.Event]) != events.end())
+    const auto at = p.Event >= 0 ? positions.find(&calendar.vEvents()[p.Event]) : positions.end();
+    if (at != positions.end() && (start || end)) {
+      TLeftOut& times = left_out[at->second];
+      (start ? times.Start : times.End) = true;
       text += " " + ShownWithout(p.Event + 1, start ? "start" : "end");
-    std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
   }
-}
-
-// The times of each event that a line the load read past held.
-std::vector<TLeftOut> LeftOut(const vcal::TvCalendar& calendar,
-                              const std::vector<vcal::TvLoadProblem>& problems,
-                              const std::vector<const vcal::TvEvent*>& events) {
-  std::vector<TLeftOut> left_out(events.size());
-  for (const vcal::TvLoadProblem& p : problems) {
-    if (p.Event < 0) continue;
-    const auto at = std::ranges::find(events, &calendar.vEvents()[p.Event]);
-    if (at == events.end()) continue;
-    TLeftOut& times = left_out[static_cast<std::size_t>(at - events.begin())];
-    times.Start |= p.Property == "DTSTART";
-    times.End |= p.Property == "DTEND";
-  }
-  return left_out;
 }
 
 // "-List:Yes": the event list on standard output, or the stop's or error's
@@ -86,7 +85,8 @@ int ListEvents(const std::string& input, const TRunOptions& options,
       if (!options.Quiet) Application.MessageBox(stop->Message);
       return stop->ExitCode;
     }
-    if (!options.Quiet) WarnOfProblems(input, calendar, problems, {});
+    std::vector<TLeftOut> left_out;
+    WarnOfProblems(input, calendar, problems, {}, options.Quiet, left_out);
     WriteStandardOutput(EventList(calendar, LocaleDateFormats(), options.LocalTime));
     return kExitOk;
   } catch (const std::exception& e) {
@@ -157,9 +157,10 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
   if (std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) return stop;
   std::vector<const vcal::TvEvent*> events;
   if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
-  if (!options.Quiet) WarnOfProblems(input, calendar, problems, events);
+  std::vector<TLeftOut> left_out;
+  WarnOfProblems(input, calendar, problems, events, options.Quiet, left_out);
   RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
-                    options.Details, LeftOut(calendar, problems, events));
+                    options.Details, left_out);
   return SaveOutput(document, options);
 }
 

@@ -112,10 +112,8 @@ wchar_t ShiftJisCharacter(unsigned lead, unsigned trail, wchar_t windows) {
   }
 }
 
-// Code page 932's own extensions (NEC and IBM rows), which Shift_JIS lacks.
-bool Cp932Only(unsigned lead) {
-  return lead == 0x87 || lead == 0xED || lead == 0xEE || (lead >= 0xFA && lead <= 0xFC);
-}
+// A byte that may follow a lead byte in code page 932.
+bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 bool Decode(UINT code_page, const char* bytes, int size, wchar_t* out, int& count) {
   count = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes, size, out, 4);
@@ -172,17 +170,11 @@ bool ConvertWhole(const NamedCharset& charset, std::string_view bytes, std::stri
 
 // Appends the Shift_JIS character of `length` bytes at `at` (decoded by the
 // code page as chars), read as iconv reads Shift_JIS; returns the bytes it
-// stands for.
+// stands for. The pairs Shift_JIS lacks (code page 932's NEC and IBM rows,
+// and its user-defined rows in the private-use area) read as the code page
+// reads them, as the Linux build reads them too.
 int AppendJisRoman(std::string_view at, int length, wchar_t* chars, int count, std::string& out) {
   const auto b = static_cast<unsigned char>(at[0]);
-  if (length == 2 && Cp932Only(b)) {
-    out.append(kReplacement);  // then the trail byte is read on its own
-    return 1;
-  }
-  if (count == 1 && chars[0] >= 0xE000 && chars[0] <= 0xF8FF) {
-    out.append(kReplacement);  // the user-defined rows: the trail is read on its own
-    return 1;
-  }
   const unsigned lead = length == 2 ? b : 0;
   const unsigned trail = static_cast<unsigned char>(at[static_cast<std::size_t>(length) - 1]);
   chars[0] = ShiftJisCharacter(lead, trail, chars[0]);
@@ -202,11 +194,14 @@ int AppendCharacter(const NamedCharset& charset, std::string_view at, std::strin
   const bool whole = static_cast<std::size_t>(length) <= at.size();
   if (!whole || !Decode(cp, at.data(), length, chars, count)) {
     // A byte the code page leaves undefined may be one iconv defines.
-    if (charset.single_byte)
+    if (charset.single_byte) {
       classlib::AppendUtf8(AsIconvReads(charset, b, 0xFFFD), out);
-    else
-      out.append(kReplacement);
-    return 1;
+      return 1;
+    }
+    // A lead byte and a trail byte the code page does not define are one
+    // character; a lead byte without its trail stands alone.
+    out.append(kReplacement);
+    return length == 2 && whole && IsTrailByte(static_cast<unsigned char>(at[1])) ? 2 : 1;
   }
   if (charset.single_byte && count == 1) {
     classlib::AppendUtf8(AsIconvReads(charset, b, chars[0]), out);

@@ -137,8 +137,8 @@ inline bool StartsWithLetters(std::string_view text, std::string_view keyword) n
   };
   if (w.size() < 2) return Key::None;
   // Clearing bit 5 makes a to z A to Z and no other byte a letter.
-  constexpr char kUpper = ~0x20;
-  switch (TwoLetters(w[0] & kUpper, w[1] & kUpper)) {
+  const auto upper = [](char c) { return static_cast<char>(c & ~0x20); };
+  switch (TwoLetters(upper(w[0]), upper(w[1]))) {
     case TwoLetters('A', 'A'):
       return is("AALARM"sv, Key::AAlarm);
     case TwoLetters('A', 'C'):
@@ -155,7 +155,7 @@ inline bool StartsWithLetters(std::string_view text, std::string_view keyword) n
       return is("METHOD"sv, Key::Method);
     case TwoLetters('O', 'R'):
       return is("ORGANIZER"sv, Key::Organizer);
-    case TwoLetters('X', '-' & kUpper):  // '-' with bit 5 cleared
+    case TwoLetters('X', upper('-')):  // '-' with bit 5 cleared
       return StartsWithName(w, "X-GOOGLE-CONFERENCE"sv)
                  ? Key::GoogleConference
                  : StartsWithName(w, "X-MICROSOFT-SKYPETEAMSMEETINGURL"sv) ? Key::TeamsMeetingUrl

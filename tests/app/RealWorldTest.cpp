@@ -177,6 +177,8 @@ const RealWorldFile kFiles[] = {
      "Rechenzentrum Frankfurt", "03/31/24 01:30:00", "03/31/24 04:30:00"},
     {"exchange-broken-tzid.ics", "Prosjektmøte uke 23", "", "Møterom Fjorden", "06/02/20 09:00:00",
      "06/02/20 10:00:00", ", line 62: Invalid argument to date encode.\n"},
+    {"japanese-phone-emoji.vcs", "花見\uE63E\uFFFD!", "", "上野公園", "04/01/24 05:00:00",
+     "04/01/24 08:00:00"},
     {"utf16le-no-bom.ics", "会議 Συνάντηση – Tromsø",
      "Ημερήσια διάταξη: budsjett for blåbærsyltetøy\n"
      "資料を持参してください",
@@ -349,6 +351,7 @@ const WrittenTimes kTimes[] = {
     {"caldav-duration.ics", "20240331T013000", "Europe/Berlin", "20240331T023000", "UTC"},
     {"exchange-broken-tzid.ics", "20200602T090000", "Europe/Berlin", "20200602T100000",
      "Europe/Berlin"},
+    {"japanese-phone-emoji.vcs", "20240401T030000", "UTC", "20240401T060000", "UTC"},
     {"utf16le-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
     {"utf16be-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
 };

@@ -330,6 +330,18 @@ TEST(Reader, ICalendarUnfoldingAndDeclaredEncodings) {
        InEvent({"SUMMARY;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=FA=96=7B"}),
        "\xE6\x97\xA5\xE6\x9C\xAC",
        {}},
+      // A pair Shift_JIS lacks: as code page 932 reads it (a carrier's emoji
+      // in the private-use area), else one replacement for both bytes; a
+      // lead byte without a trail byte after it stands alone.
+      {"Shift_JIS pairs it lacks",
+       InEvent({"SUMMARY;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=FA=F8=9F=85=40x=87=40=81 "
+                "y=81"}),
+       "\xE6\x97\xA5\xEE\x98\xBE\xEF\xBF\xBDx\xE2\x91\xA0\xEF\xBF\xBD y\xEF\xBF\xBD",
+       {}},
+      {"code page 932, a pair it lacks",
+       InEvent({"SUMMARY;CHARSET=CP932;ENCODING=QUOTED-PRINTABLE:=85=40x=F8=9F"}),
+       "\xEF\xBF\xBDx\xEE\x98\xBE",
+       {}},
       {"soft break before content that starts with a blank",
        v2({"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:see <http://x.aspx>=", " to view."}),
        "",

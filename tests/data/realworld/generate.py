@@ -1403,6 +1403,23 @@ files["kuala-lumpur.ics"] = build(
     fold=fold_octets,
 )
 
+# --- A Japanese phone whose title holds a carrier's emoji (F8 9F, which
+# Shift_JIS lacks and code page 932 reads as U+E63E) and a pair neither
+# defines (85 40).
+files["japanese-phone-emoji.vcs"] = build(
+    [
+        b"BEGIN:VCALENDAR",
+        b"VERSION:1.0",
+        b"BEGIN:VEVENT",
+        b"SUMMARY;CHARSET=SHIFT_JIS:" + "花見".encode("shift_jis") + b"\xf8\x9f\x85\x40!",
+        b"LOCATION;CHARSET=SHIFT_JIS:" + "上野公園".encode("shift_jis"),
+        b"DTSTART:20240401T030000Z",
+        b"DTEND:20240401T060000Z",
+        b"END:VEVENT",
+        b"END:VCALENDAR",
+    ]
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
