@@ -250,6 +250,8 @@ void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
 
   std::vector<std::string> alarms;
   for (const vcal::TvAlarm& a : d.Alarms) {
+    // ACTION:NONE is a reminder switched off (RFC 9074).
+    if (EqualsNoCase(classlib::Trim(a.Action), "NONE"sv)) continue;
     std::string text = AlarmText(a, time_text);
     if (!text.empty() && std::find(alarms.begin(), alarms.end(), text) == alarms.end())
       alarms.push_back(std::move(text));

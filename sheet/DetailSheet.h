@@ -31,6 +31,7 @@ void AppendCancelledLine(gui::TRichEdit& edit, const vcal::TvEvent& event);
 // "Deltakere:" with one paragraph per attendee, "Møtelenke: " (a link field
 // where the link may be followed), "Gjentas: ", "Påminnelse: ", "Vedlegg: "
 // and "Tidssone: ". Times are in the reader's zone unless local_time is false.
+// A reminder switched off (ACTION:NONE) is not shown.
 void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
                        const TDateFormats& formats, bool local_time);
 

@@ -105,11 +105,12 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
         AppendText(out, run.Text);
         continue;
       }
-      // A field group: its result shows the text, its instruction the
-      // address; the attributes inside it are the run's.
+      // A field group: its result shows the text, underlined as a link is,
+      // its instruction the address; after the group the run's attributes
+      // hold again.
       out += "{\\field{\\*\\fldinst{HYPERLINK \"";
       AppendText(out, run.Link);
-      out += "\"}}{\\fldrslt{";
+      out += "\"}}{\\fldrslt{\\ul ";
       AppendText(out, run.Text);
       out += "}}}";
     }

@@ -236,20 +236,21 @@ TEST(JoinLink, PropertiesComeBeforeTheDescription) {
 }
 
 TEST(DetailSheet, TheLinesInTheirOrder) {
-  const auto calendar =
-      Load(Calendar("SUMMARY:Styremøte\r\nDTSTART:20240105T093000\r\nDTEND:20240105T103000\r\n"
-                    "STATUS:CANCELLED\r\nATTACH:https://files.example/a/referat.docx?x=1\r\n"
-                    "ATTACH;ENCODING=BASE64;VALUE=BINARY:AAAA\r\n"
-                    "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
-                    "AALARM:20240105T091500;;;\r\nDALARM:20240105T091500;;;x\r\n"
-                    "RRULE:FREQ=WEEKLY;BYDAY=FR\r\nEXDATE:20240112T093000\r\n"
-                    "X-GOOGLE-CONFERENCE:https://meet.google.com/abc-defg-hij\r\n"
-                    "ATTENDEE;CN=Ola;PARTSTAT=DECLINED:mailto:ola@example.no\r\n"
-                    "ATTENDEE;CN=Kari;PARTSTAT=ACCEPTED:mailto:Kari@Example.no\r\n"
-                    "ATTENDEE;CN=\"Nordmann, "
-                    "Per\";ROLE=OPT-PARTICIPANT;PARTSTAT=DELEGATED:mailto:per@example.no\r\n"
-                    "ATTENDEE;CUTYPE=RESOURCE;CN=Prosjektor:mailto:p@example.no\r\n"
-                    "ORGANIZER;CN=Kari:mailto:kari@example.no\r\n"));
+  const auto calendar = Load(Calendar(
+      "SUMMARY:Styremøte\r\nDTSTART:20240105T093000\r\nDTEND:20240105T103000\r\n"
+      "STATUS:CANCELLED\r\nATTACH:https://files.example/a/referat.docx?x=1\r\n"
+      "ATTACH;ENCODING=BASE64;VALUE=BINARY:AAAA\r\n"
+      "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
+      "BEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:19760401T005545Z\r\nACTION:NONE\r\nEND:VALARM\r\n"
+      "AALARM:20240105T091500;;;\r\nDALARM:20240105T091500;;;x\r\n"
+      "RRULE:FREQ=WEEKLY;BYDAY=FR\r\nEXDATE:20240112T093000\r\n"
+      "X-GOOGLE-CONFERENCE:https://meet.google.com/abc-defg-hij\r\n"
+      "ATTENDEE;CN=Ola;PARTSTAT=DECLINED:mailto:ola@example.no\r\n"
+      "ATTENDEE;CN=Kari;PARTSTAT=ACCEPTED:mailto:Kari@Example.no\r\n"
+      "ATTENDEE;CN=\"Nordmann, "
+      "Per\";ROLE=OPT-PARTICIPANT;PARTSTAT=DELEGATED:mailto:per@example.no\r\n"
+      "ATTENDEE;CUTYPE=RESOURCE;CN=Prosjektor:mailto:p@example.no\r\n"
+      "ORGANIZER;CN=Kari:mailto:kari@example.no\r\n"));
   gui::TRichEdit edit(nullptr);
   RenderEventSheet(edit, calendar->vEvents()[0], TDateFormats{}, true, true, true);
   EXPECT_EQ(Dump(edit), (std::vector<std::string>{

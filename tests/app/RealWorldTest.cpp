@@ -284,6 +284,8 @@ const DetailedFile kDetailed[] = {
      "Arrangør: Siti Rahman <siti@example.my>\n"
      "Tidssone: 09:30–09:40 Kuala Lumpur, Singapore (UTC+08:00)\n"},
     // Files of the corpus above whose invitations say more than the sheet.
+    // Apple's second reminder is one switched off (ACTION:NONE).
+    {"apple-calendar.ics", "", "Påminnelse: 1 time før\n"},
     {"exchange-invite.ics", "",
      "Arrangør: Jennifer Wu <jwu@contoso.example>\n"
      "Deltakere:\n"

@@ -49,7 +49,7 @@ TEST(Rtf, ALinkIsAHyperlinkFieldThatShowsItsText) {
   EXPECT_EQ(
       Body(edit.Paragraphs()),
       "\\fs26 \\b Lenke: \\b0 {\\field{\\*\\fldinst{HYPERLINK "
-      "\"https://example.com/a?b=1&c=%7b\"}}{\\fldrslt{m\\u248\\'3fte  \\{x\\}}}} etter}\r\n");
+      "\"https://example.com/a?b=1&c=%7b\"}}{\\fldrslt{\\ul m\\u248\\'3fte  \\{x\\}}}} etter}\r\n");
 }
 
 TEST(Rtf, APageBreakEndsItsParagraphWithPage) {
