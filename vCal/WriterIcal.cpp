@@ -62,16 +62,19 @@ std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar) {
     const TvTimeZone* zone = &calendar.vTimeZones(i);
     if (!zone->ID().empty() && calendar.FindvTimeZone(zone->ID()) == zone) zones.push_back(zone);
   }
+  const auto add = [&](const TvEvent& e, std::string_view tzid) {
+    if (tzid.empty() || tzid == "UTC"sv) return;
+    const TvTimeZone* zone = ZoneRulesOf(calendar, e, tzid);
+    if (!zone) return;
+    for (const TvTimeZone* z : zones)
+      if (SameTZID(z->ID(), zone->ID())) return;
+    zones.push_back(zone);
+  };
   const TvEventCollection& events = calendar.vEvents();
   for (int i = 0; i < events.Count(); ++i) {
-    for (const std::string_view tzid : {events[i].DTStartZone(), events[i].DTEndZone()}) {
-      if (tzid.empty() || tzid == "UTC"sv) continue;
-      const TvTimeZone* zone = ZoneRulesOf(calendar, events[i], tzid);
-      if (!zone) continue;
-      bool known = false;
-      for (const TvTimeZone* z : zones) known = known || SameTZID(z->ID(), zone->ID());
-      if (!known) zones.push_back(zone);
-    }
+    add(events[i], events[i].DTStartZone());
+    add(events[i], events[i].DTEndZone());
+    for (const TvExDate& x : events[i].Details().ExDates) add(events[i], x.Zone);
   }
   return zones;
 }
@@ -191,14 +194,10 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
     }
     lines.End();
   }
-  if (const auto& resources = e.Resources().Lines(); !resources.empty()) {
-    std::string& line = lines.Begin("RESOURCES:"sv);
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-      if (i != 0) line.push_back(',');
-      AppendText(resources[i], line);
-    }
-    lines.End();
-  }
+  // One line per resource (the property may stand more than once), so that
+  // a reader that splits a value at ";" gets each back as it was.
+  for (const std::string& resource : e.Resources().Lines())
+    if (!resource.empty()) lines.Text("RESOURCES"sv, resource);
   if (const auto& description = e.Description().Lines(); !description.empty()) {
     std::string& line = lines.Begin("DESCRIPTION:"sv);
     for (std::size_t i = 0; i < description.size(); ++i) {
