@@ -349,9 +349,13 @@ class TvCalendar : public classlib::TComponent {
   void LoadFromFile(const std::string& FileName, std::vector<TvLoadProblem>& Problems);
   void LoadFromStream(classlib::TStream& Stream, std::vector<TvLoadProblem>& Problems);
 
-  // Writing: the calendar as vCalendar 1.0/2.0 text in UTF-8, CR LF after
-  // every line. SaveToStream empties the stream and writes the whole text,
-  // writing on after a short write; EWriteError when the stream takes
+  // Writing: the calendar as vCalendar 1.0 text (vv1) or as iCalendar 2.0
+  // of RFC 5545 (vv2: PRODID, UID, DTSTAMP, 2.0's escapes and keywords,
+  // lines folded at 75 octets, every TZID with its VTIMEZONE), in UTF-8, CR
+  // LF after every line. Times keep their instant: 1.0 writes a time in a
+  // zone the calendar holds in UTC (TimeToUtc); an event without an end gets
+  // no DTEND; the details (Details()) are written in both. SaveToStream empties the stream and
+  // writes the whole text, writing on after a short write; EWriteError when the stream takes
   // nothing more, or from the stream itself. A date after the year 9999,
   // which the text form cannot hold, throws EConvertError "Cannot write a
   // date after the year 9999" before anything is written. SaveToFile replaces the file

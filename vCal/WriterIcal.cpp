@@ -62,16 +62,19 @@ std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar) {
     const TvTimeZone* zone = &calendar.vTimeZones(i);
     if (!zone->ID().empty() && calendar.FindvTimeZone(zone->ID()) == zone) zones.push_back(zone);
   }
+  const auto add = [&](const TvEvent& e, std::string_view tzid) {
+    if (tzid.empty() || tzid == "UTC"sv) return;
+    const TvTimeZone* zone = ZoneRulesOf(calendar, e, tzid);
+    if (!zone) return;
+    for (const TvTimeZone* z : zones)
+      if (SameTZID(z->ID(), zone->ID())) return;
+    zones.push_back(zone);
+  };
   const TvEventCollection& events = calendar.vEvents();
   for (int i = 0; i < events.Count(); ++i) {
-    for (const std::string_view tzid : {events[i].DTStartZone(), events[i].DTEndZone()}) {
-      if (tzid.empty() || tzid == "UTC"sv) continue;
-      const TvTimeZone* zone = ZoneRulesOf(calendar, events[i], tzid);
-      if (!zone) continue;
-      bool known = false;
-      for (const TvTimeZone* z : zones) known = known || SameTZID(z->ID(), zone->ID());
-      if (!known) zones.push_back(zone);
-    }
+    add(events[i], events[i].DTStartZone());
+    add(events[i], events[i].DTEndZone());
+    for (const TvExDate& x : events[i].Details().ExDates) add(events[i], x.Zone);
   }
   return zones;
 }
@@ -144,6 +147,31 @@ void WriteAlarm(Lines& lines, const TvEvent& e) {
   lines.Short("END:VALARM"sv);
 }
 
+// DTSTART, then DTEND, or the DURATION as read for an event without an end.
+void WriteTimes(Lines& lines, const TvEvent& e) {
+  const bool date = WrittenAsDate(e);
+  WriteTime(lines, "DTSTART"sv, e.DTStart(), e.DTStartZone(), date);
+  TDuration duration;
+  if (e.DTEnd() != 0) {
+    WriteTime(lines, "DTEND"sv, e.DTEnd(), e.DTEndZone(), date);
+  } else if (ParseDuration(e.Duration(), duration)) {
+    lines.Raw("DURATION"sv, classlib::Trim(e.Duration()));
+  }
+}
+
+void WriteCategories(Lines& lines, TvEventCategories categories) {
+  std::string& line = lines.Begin("CATEGORIES:"sv);
+  bool first = true;
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const auto category = static_cast<TvEventCategory>(c);
+    if (!categories.Contains(category)) continue;
+    if (!first) line.push_back(',');
+    line.append(CategoryToStr(category));
+    first = false;
+  }
+  lines.End();
+}
+
 void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   lines.Short("BEGIN:VEVENT"sv);
   if (e.UID().empty()) {
@@ -153,14 +181,7 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   }
   lines.Begin("DTSTAMP:"sv).append(stamp);
   lines.End();
-  const bool date = WrittenAsDate(e);
-  WriteTime(lines, "DTSTART"sv, e.DTStart(), e.DTStartZone(), date);
-  TDuration duration;
-  if (e.DTEnd() != 0) {
-    WriteTime(lines, "DTEND"sv, e.DTEnd(), e.DTEndZone(), date);
-  } else if (ParseDuration(e.Duration(), duration)) {
-    lines.Raw("DURATION"sv, classlib::Trim(e.Duration()));
-  }
+  WriteTimes(lines, e);
   if (e.Priority() >= 0 && e.Priority() <= 9) {
     lines.Begin("PRIORITY:"sv).append(std::to_string(e.Priority()));
     lines.End();
@@ -179,26 +200,11 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   if (!e.URL().empty()) lines.Raw("URL"sv, e.URL());
   if (!e.Location().empty()) lines.Text("LOCATION"sv, e.Location());
   if (!e.Recurrency().empty()) lines.Raw("RRULE"sv, e.Recurrency());
-  if (!e.Categories().Empty()) {
-    std::string& line = lines.Begin("CATEGORIES:"sv);
-    bool first = true;
-    for (int c = 0; c < kCategoryCount; ++c) {
-      const auto category = static_cast<TvEventCategory>(c);
-      if (!e.Categories().Contains(category)) continue;
-      if (!first) line.push_back(',');
-      line.append(CategoryToStr(category));
-      first = false;
-    }
-    lines.End();
-  }
-  if (const auto& resources = e.Resources().Lines(); !resources.empty()) {
-    std::string& line = lines.Begin("RESOURCES:"sv);
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-      if (i != 0) line.push_back(',');
-      AppendText(resources[i], line);
-    }
-    lines.End();
-  }
+  if (!e.Categories().Empty()) WriteCategories(lines, e.Categories());
+  // One line per resource (the property may stand more than once), so that
+  // a reader that splits a value at ";" gets each back as it was.
+  for (const std::string& resource : e.Resources().Lines())
+    if (!resource.empty()) lines.Text("RESOURCES"sv, resource);
   if (const auto& description = e.Description().Lines(); !description.empty()) {
     std::string& line = lines.Begin("DESCRIPTION:"sv);
     for (std::size_t i = 0; i < description.size(); ++i) {

@@ -143,7 +143,8 @@ TEST(WriterIcal, FullyPopulatedEventByteForByte) {
       "LOCATION:Room 1\\, east\r\n"
       "RRULE:FREQ=WEEKLY\r\n"
       "CATEGORIES:APPOINTMENT,VACATION\r\n"
-      "RESOURCES:Projector,Screen\\, big\r\n"
+      "RESOURCES:Projector\r\n"
+      "RESOURCES:Screen\\, big\r\n"
       "DESCRIPTION:One\\nTwo \xE2\x80\x93 and a long line that goes on past the fold of seve\r\n"
       " nty-five octets\r\n"
       "BEGIN:VALARM\r\n"
@@ -321,16 +322,19 @@ TEST(WriterIcal, ZoneSetByCodeGetsItsBlock) {
   EXPECT_NE(cal.SaveToString().find("DTSTART:20240115T140000Z\r\n"), std::string::npos);
 }
 
-TEST(WriterIcal, TranspAndStatusReadBack) {
+TEST(WriterIcal, TranspStatusAndResourcesReadBack) {
   for (const TvEventTransp t : {etFree, etNotFree}) {
     TvCalendar cal(nullptr);
     cal.SetvCalendarVersion(vv2);
     cal.vEvents().Add().SetTransp(t);
     cal.vEvents()[0].SetStatus(esTentative);
+    cal.vEvents()[0].Resources().Lines() = {"Projector", "Screen, big"};
     TvCalendar back(nullptr);
     Loaded(back, cal.SaveToString());
     EXPECT_EQ(back.vEvents()[0].Transp(), t);
     EXPECT_EQ(back.vEvents()[0].Status(), esTentative);
+    EXPECT_EQ(back.vEvents()[0].Resources().Lines(),
+              (std::vector<std::string>{"Projector", "Screen\\, big"}));
   }
 }
 
