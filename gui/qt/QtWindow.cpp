@@ -278,7 +278,10 @@ void TQtForm::BuildMenus(const EvloraForm& form) {
       }
       QAction* action = menu->addAction(QString::fromUtf8(item.caption));
       if (item.shortcut[0]) {
-        action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+        // Qt names Page Down "PgDown".
+        QString keys = QString::fromUtf8(item.shortcut);
+        keys.replace(QStringLiteral("PgDn"), QStringLiteral("PgDown"));
+        action->setShortcut(QKeySequence(keys));
         action->setShortcutContext(Qt::WindowShortcut);
       }
       const int id = item.id;

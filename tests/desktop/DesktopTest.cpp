@@ -548,6 +548,103 @@ TEST_F(Desktop, ADroppedCalendarIsShownAndSavedThroughTheDialog) {
   EXPECT_EQ(window.Close(), "exit code 0");
 }
 
+// The window other than `main` among `shown`.
+xcb_window_t Other(const std::vector<xcb_window_t>& shown, xcb_window_t main) {
+  for (const xcb_window_t w : shown) {
+    if (w != main) return w;
+  }
+  return 0;
+}
+
+void Screenshot(const std::string& display, const std::string& name) {
+  if (const char* shots = std::getenv("EVLORA_SCREENSHOTS")) {
+    std::system(
+        ("DISPLAY=" + display + " import -window root " + shots + "/" + name + ".png").c_str());
+  }
+}
+
+// Ctrl+O opens a typed name with the run's options; Ctrl+PgDn moves to the
+// next event; Ctrl+P opens the print dialog; Save proposes the calendar's
+// name in its folder.
+TEST_F(Desktop, CtrlOOpensATypedNameAndCtrlPgDnMovesToTheNextEvent) {
+  std::string calendar = "BEGIN:VCALENDAR\r\n";
+  for (const char* title : {"First talk", "Second talk", "Third talk"}) {
+    calendar += "BEGIN:VEVENT\r\nSUMMARY:" + std::string(title) +
+                "\r\nDTSTART:20131210T093000\r\nEND:VEVENT\r\n";
+  }
+  WriteFile(runtime_ / "three.ics", calendar + "END:VCALENDAR\r\n");
+  TWorkedWindow window(display_, {}, runtime_.path());  // the usage text
+  const std::vector<xcb_window_t> shown = window.Windows(1);
+  ASSERT_EQ(shown.size(), 1u);
+  window.Keys(shown[0], {"ctrl+o"});
+  xcb_window_t dialog = Other(window.Windows(2), shown[0]);
+  ASSERT_NE(dialog, 0u) << "no open dialog";
+  Screenshot(display_, "open-dialog");
+  window.Keys(dialog, {"ctrl+a"});
+  window.Keys(dialog, {runtime_ / "three.ics"}, true);
+  window.Keys(dialog, {"Return"});
+  std::this_thread::sleep_for(1s);
+  window.Keys(shown[0], {"ctrl+Next"});
+  std::this_thread::sleep_for(500ms);
+  Screenshot(display_, "second-event");
+  window.Keys(shown[0], {"ctrl+p"});
+  dialog = Other(window.Windows(2), shown[0]);
+  EXPECT_NE(dialog, 0u) << "no print dialog";
+  Screenshot(display_, "print-dialog");
+  if (dialog) window.Keys(dialog, {"Escape"});
+  std::this_thread::sleep_for(500ms);
+  window.Keys(shown[0], {"ctrl+s"});
+  dialog = Other(window.Windows(2), shown[0]);
+  ASSERT_NE(dialog, 0u) << "no save dialog";
+  window.Keys(dialog, {"Return"});
+  const std::string saved = WaitForText(runtime_ / "three.rtf", "talk");
+  EXPECT_NE(saved.find("Second talk"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("First talk"), std::string::npos) << saved;
+  EXPECT_EQ(window.Close(), "exit code 0");
+}
+
+// Closing the window after typing asks "Save changes to the sheet?": Cancel
+// keeps the window and the edit, No closes it without saving, Yes saves to
+// the -To: path.
+TEST_F(Desktop, ClosingWithEditsAsksWhetherToSaveThem) {
+  for (const char* answer : {"Escape", "alt+n", "Return"}) {
+    SCOPED_TRACE(answer);
+    const std::string out = runtime_ / (std::string("asked-") + answer + ".rtf");
+    TWorkedWindow window(display_, {"-From:examples/meeting.ics", "-To:" + out}, runtime_.path());
+    const std::vector<xcb_window_t> shown = window.Windows(1);
+    ASSERT_EQ(shown.size(), 1u);
+    WaitForText(out, "Project review");
+    window.Keys(shown[0], {"ctrl+Home"});
+    window.Keys(shown[0], {"Typed "}, true);
+    window.X().Close(shown[0]);
+    xcb_window_t question = Other(window.Windows(2), shown[0]);
+    ASSERT_NE(question, 0u) << "no question";
+    if (std::string(answer) == "Return") Screenshot(display_, "save-changes");
+    window.Keys(question, {answer});
+    std::this_thread::sleep_for(1s);
+    if (std::string(answer) == "Escape") {
+      // The window stays, with the edit, which Ctrl+S then saves.
+      EXPECT_EQ(window.Windows(1).size(), 1u) << "the window closed";
+      window.Keys(shown[0], {"ctrl+s"});
+      WaitForText(out, "Typed");
+    }
+    EXPECT_EQ(window.Close(), "exit code 0");
+    const bool saved = ReadFile(out).find("Typed") != std::string::npos;
+    EXPECT_EQ(saved, std::string(answer) != "alt+n");
+  }
+}
+
+// A quiet run without an input file ends at once with the usage on standard
+// error, and shows no window.
+TEST_F(Desktop, AQuietRunWithoutInputShowsNoWindow) {
+  const auto start = Clock::now();
+  const Result r = RunAndClose({"-Quiet:Yes"});
+  EXPECT_EQ(r.status, "exit code 2");
+  EXPECT_TRUE(r.titles.empty());
+  EXPECT_NE(r.err.find("Usage: evlora"), std::string::npos) << r.err;
+  EXPECT_LT(Clock::now() - start, 10s);
+}
+
 // A quiet conversion opens no display and loads neither Qt nor the X client
 // library, even with a working display named.
 TEST_F(Desktop, QuietConversionLeavesTheDisplayAlone) {

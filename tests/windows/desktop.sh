@@ -326,8 +326,7 @@ if id="$(wait_window "Quorvik Evlora")"; then
     xdotool key Return
     sleep 1
     import -window root "$out/opened.png"
-    id="$(wait_window "Quorvik Evlora")" || true
-    press "$id" ctrl+s
+    xdotool key ctrl+s  # the window has the keyboard again
     if wait_window evlora >/dev/null; then
       sleep 0.5
       xdotool key Return

@@ -42,6 +42,13 @@ check "the open command passes the file, asking for the detailed sheet" \
   has_row Registry $'Evlora.Calendar\\\\shell\\\\open\\\\command\t\t"\\[INSTALLDIR\\]evlora.exe" -Details:Yes "-From:%1"'
 check "the product version is the project's" has_row Property $'^ProductVersion\t'"$version"'$'
 check "a per-user install" has_row Property $'^MSIINSTALLPERUSER\t1$'
+# The uninstall entry names the maker, its help and about links, and has no
+# Modify.
+check "the maker" has_row Property $'^Manufacturer\tQuorvik$'
+check "the maker as contact" has_row Property $'^ARPCONTACT\tQuorvik$'
+check "a help link" has_row Property $'^ARPHELPLINK\thttps://www.quorvik.example$'
+check "an about link" has_row Property $'^ARPURLINFOABOUT\thttps://www.quorvik.example$'
+check "no Modify" has_row Property $'^ARPNOMODIFY\t1$'
 # The summary's word count (msiinfo calls it Source), bit 3 (8): the package
 # needs no elevation.
 count=$((count + 1))
