@@ -79,7 +79,8 @@ void TForm1::FormGoToEvent(classlib::TComponent*, int Number) {
   gui::TRichEdit document(nullptr);
   document.SetFont(RichEdit1->Font);
   try {
-    RenderEventSheets(document, events, date_formats_, options_.NoCredit, options_.LocalTime);
+    RenderEventSheets(document, events, date_formats_, options_.NoCredit, options_.LocalTime,
+                      options_.Details);
   } catch (const std::exception& e) {
     Application.ShowException(e);
     return;
