@@ -13,11 +13,14 @@
 //   vCal/Types.h           the enumerations (TvEventStatus, TvEventClass, ...)
 //                          and TvEventCategories, a set held as a 16-bit mask
 //   vCal/Calendar.h        the model: TvCalendar > TvEventCollection > TvEvent,
-//                          TvTimeZone > TvTimeZoneOffset; reading, writing and
-//                          the time zone's XML form
+//                          TvTimeZone > TvTimeZoneOffset; reading (also on
+//                          past impossible dates, TvLoadProblem), writing and
+//                          the time zone's XML form; vCal/SharedText.h holds
+//                          the texts its copies share
 //   vCal/Codecs.h          free functions that turn one value between its text
 //                          form and a model type (TextToInt, VDateToDateTime,
-//                          DecodeQP, ValueOf, ...)
+//                          DecodeQP, ValueOf, ...), and TextStartOf, how a
+//                          calendar text's bytes are read (UTF-16 or bytes)
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
 //   vCal/XmlError.h        EXmlParseError
 //   classlib/...           what the model is built on: TDateTime (days since
