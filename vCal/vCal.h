@@ -13,14 +13,17 @@
 //   vCal/Types.h           the enumerations (TvEventStatus, TvEventClass, ...)
 //                          and TvEventCategories, a set held as a 16-bit mask
 //   vCal/Calendar.h        the model: TvCalendar > TvEventCollection > TvEvent,
-//                          TvTimeZone > TvTimeZoneOffset; reading, writing and
-//                          the time zone's XML form
+//                          TvTimeZone > TvTimeZoneOffset; reading (also on
+//                          past impossible dates, TvLoadProblem), writing and
+//                          the time zone's XML form; vCal/SharedText.h holds
+//                          the texts its copies share
 //   vCal/Details.h         what an invitation adds (TvEvent::Details()):
 //                          organizer and attendees (TvAttendee), join links,
 //                          excluded dates, alarms, attachments
 //   vCal/Codecs.h          free functions that turn one value between its text
 //                          form and a model type (TextToInt, VDateToDateTime,
-//                          DecodeQP, ValueOf, ...)
+//                          DecodeQP, ValueOf, ...), and TextStartOf, how a
+//                          calendar text's bytes are read (UTF-16 or bytes)
 //   vCal/ZoneRules.h       a VTIMEZONE's rules: a wall-clock time in a zone
 //                          the file defines to UTC (FileZoneToUtc)
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
