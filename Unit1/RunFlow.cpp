@@ -10,6 +10,7 @@
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "gui/Forms.h"
+#include "sheet/DetailSheet.h"
 #include "sheet/EventSheet.h"
 #include "sheet/RichEdit.h"
 #include "sheet/Rtf.h"
@@ -111,7 +112,8 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
   if (std::optional<TStop> stop = LoadCalendar(input, calendar)) return stop;
   std::vector<const vcal::TvEvent*> events;
   if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
-  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime);
+  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
+                    options.Details);
   return SaveOutput(document, options);
 }
 
@@ -131,7 +133,7 @@ std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& form
   for (int i = 0; i < calendar.vEvents().Count(); ++i) {
     const vcal::TvEvent& event = calendar.vEvents()[i];
     list += std::to_string(i + 1) + '\t' + EventTimeTexts(event, formats, local_time).Start + '\t' +
-            PrepareInline(event.Summary()) + '\n';
+            PrepareInline(event.Summary()) + (IsCancelled(event) ? " AVLYST\n" : "\n");
   }
   return list;
 }

@@ -25,7 +25,8 @@ bool ValueIs(std::string_view p, std::string_view name, std::string_view word) {
 bool IsYes(std::string_view p, std::string_view name) { return ValueIs(p, name, "YES"); }
 
 constexpr std::string_view kOptionNames[] = {
-    "-FROM:", "-TO:", "-OVERWRITE:", "-NOCREDIT:", "-QUIET:", "-LOCALTIME:", "-EVENT:", "-LIST:"};
+    "-FROM:",      "-TO:",    "-OVERWRITE:", "-NOCREDIT:", "-QUIET:",
+    "-LOCALTIME:", "-EVENT:", "-LIST:",      "-DETAILS:"};
 
 bool IsKnown(std::string_view name) {
   for (const std::string_view known : kOptionNames) {
@@ -67,6 +68,7 @@ TRunOptions ParseOptions(const std::vector<std::string>& params) {
     if (HasOption(p, "-LOCALTIME:") && ValueIs(p, "-LOCALTIME:", "NO")) options.LocalTime = false;
     if (HasOption(p, "-EVENT:")) options.Event = p.substr(7);
     if (HasOption(p, "-LIST:") && IsYes(p, "-LIST:")) options.List = true;
+    if (HasOption(p, "-DETAILS:") && IsYes(p, "-DETAILS:")) options.Details = true;
     if (const std::string name = OptionName(p); !name.empty() && !IsKnown(name)) {
       options.Unknown.push_back(p);
     }

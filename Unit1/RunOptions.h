@@ -17,6 +17,7 @@ struct TRunOptions {
   bool LocalTime = true;   // "-LocalTime:No" switches it off: times as written
   std::string Event{};     // "-Event:", the whole value: a number from 1, or "All"
   bool List = false;       // "-List:Yes": the events one per line, no sheet
+  bool Details = false;    // "-Details:Yes": the invitation's details on the sheet
   // Parameters of the form -Name:value whose name is no option, in order.
   std::vector<std::string> Unknown{};
 };

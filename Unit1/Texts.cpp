@@ -46,6 +46,8 @@ std::vector<std::string> HelpLines() {
       "  -Event:<n>       the n-th event (from 1) instead of the first",
       "  -Event:All       every event in file order, each on a page of its own",
       "  -List:Yes        print each event's number, start and title, and stop",
+      "  -Details:Yes     add who organises and who comes, the join link, the repeat",
+      "                   rule, reminders, attachments, the event's own zone, AVLYST",
       "",
       "Option names, Yes and No match in any letter case. Quote a path with blanks",
       "for the shell. Without a display the window's text goes to standard output.",

@@ -221,6 +221,9 @@ if q:
         ms_wall = ms(statistics.median(q.table[name]["wall"]))
         compare("%s / empty (%.1f ms)" % (what, ms_wall), q, ratio, (name, "empty"), at_most(1.5))
     compare("  ICU formatting one date / empty (for comparison)", q, ratio, ("icu_date", "empty"))
+    if "invite_details" in q:
+        compare("the detailed sheet (-Details:Yes) / the plain one, a Teams invitation", q, ratio,
+                ("invite_details", "invite"), at_most(1.1))
     qt = int(open(os.path.join(res, "qt_libs.txt")).read().strip() or 0)
     row("Qt libraries loaded by a quiet conversion", "0", str(qt), met=verdict(qt == 0))
     b = processes("batch.json")

@@ -189,4 +189,20 @@ std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats)
   return text;
 }
 
+std::string ShortTimeText(classlib::TDateTime value, const TDateFormats& formats) {
+  const classlib::DateTimeParts parts = classlib::DecodeDateTime(value);
+  if (!parts.valid) return "";
+  // The seconds field goes with the separator before it.
+  std::string pattern = formats.LongTime;
+  if (const std::size_t s = pattern.find('s'); s != std::string::npos) {
+    std::size_t end = s;
+    while (end < pattern.size() && pattern[end] == 's') ++end;
+    std::size_t start = s;
+    while (start > 0 && !IsAlpha(pattern.substr(start - 1, 1)) && pattern[start - 1] != '\'')
+      --start;
+    pattern.erase(start, end - start);
+  }
+  return Format(pattern, parts, formats);
+}
+
 }  // namespace evlora

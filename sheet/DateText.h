@@ -40,4 +40,8 @@ TDateFormats LocaleDateFormats();
 // and the long time. A value that cannot be taken apart gives "".
 std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats);
 
+// The long time without its seconds ("09:30" for HH:mm:ss); "" for a value
+// that cannot be taken apart.
+std::string ShortTimeText(classlib::TDateTime value, const TDateFormats& formats);
+
 }  // namespace evlora

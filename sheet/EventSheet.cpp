@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classlib/StringList.h"
+#include "sheet/DetailSheet.h"
 #include "sheet/LocalTime.h"
 #include "sheet/RichEdit.h"
 #include "vCal/vCal.h"
@@ -33,9 +34,8 @@ std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
   return out;
 }
 
-// The zones a TZID of the event can name, the first match winning: the
-// VTIMEZONE blocks of its calendar, the last one first, then the event's own
-// copy of the calendar's merged vTimeZone.
+}  // namespace
+
 std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event) {
   std::vector<const vcal::TvTimeZone*> zones;
   const auto* events = dynamic_cast<const vcal::TvEventCollection*>(event.Collection());
@@ -46,8 +46,6 @@ std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event) {
   zones.push_back(&event.vTimeZone());
   return zones;
 }
-
-}  // namespace
 
 SheetTimes EventTimes(const vcal::TvEvent& event) {
   SheetTimes t;
@@ -106,13 +104,14 @@ namespace {
 
 // Appends the lines of one event at the end of the control.
 void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool local_time) {
+                      bool local_time, bool details) {
   using gui::fsBold;
   const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
     edit.SelAttributes().Size = size;
     edit.SelAttributes().Style = style;
     edit.SetSelText(text);
   };
+  if (details) AppendCancelledLine(edit, event);
   insert(13, fsBold, "Tittel: ");
   insert(13, 0, PrepareInline(event.Summary()) + "\r\n");
   // Every description line, or one empty paragraph when there is none.
@@ -126,17 +125,18 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TD
   insert(13, 0, times.Start + "\r\n");
   insert(13, fsBold, "Slutt: ");
   insert(13, 0, times.End + "\r\n");
+  if (details) AppendDetailLines(edit, event, formats, local_time);
 }
 
 }  // namespace
 
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
-                       const TDateFormats& formats, bool no_credit, bool local_time) {
+                       const TDateFormats& formats, bool no_credit, bool local_time, bool details) {
   edit.Clear();
   edit.SetSelStart(edit.GetTextLen());
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i > 0) edit.AddPageBreak();
-    AppendEventLines(edit, *events[i], formats, local_time);
+    AppendEventLines(edit, *events[i], formats, local_time, details);
   }
   if (!no_credit) {
     edit.SelAttributes().Size = 8;
@@ -145,9 +145,9 @@ void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* cons
 }
 
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool no_credit, bool local_time) {
+                      bool no_credit, bool local_time, bool details) {
   const vcal::TvEvent* const events[] = {&event};
-  RenderEventSheets(edit, events, formats, no_credit, local_time);
+  RenderEventSheets(edit, events, formats, no_credit, local_time, details);
 }
 
 }  // namespace evlora

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sheet/DateText.h"
 
@@ -14,7 +15,8 @@ class TRichEdit;
 }
 namespace vcal {
 class TvEvent;
-}
+class TvTimeZone;
+}  // namespace vcal
 
 namespace evlora {
 
@@ -46,6 +48,11 @@ struct SheetTimes {
 };
 SheetTimes EventTimes(const vcal::TvEvent& event);
 
+// The zones a TZID of the event can name, the first match winning: the
+// VTIMEZONE blocks of its calendar, the last one first, then the event's own
+// copy of the calendar's merged vTimeZone.
+std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event);
+
 // Replaces the control's content with the sheet of `event`: "Tittel: ",
 // every description line as a paragraph of its own after two spaces (one
 // such paragraph when there is none), "Hvor: ", "Start: ", "Slutt: " in 13
@@ -53,15 +60,17 @@ SheetTimes EventTimes(const vcal::TvEvent& event);
 // Start and end (EventTimes) are shown in the local time zone unless
 // local_time is false; each TZID converts through the zone it names (the
 // calendar's VTIMEZONE blocks, see ToLocalTimes). An unset start or end
-// shows no date.
+// shows no date. With details, "AVLYST" comes first for an event called off
+// and the lines of AppendDetailLines (sheet/DetailSheet.h) follow "Slutt: ".
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool no_credit, bool local_time = true);
+                      bool no_credit, bool local_time = true, bool details = false);
 
 // The same for several events in one sheet: each event's lines as above, a
 // page break (an empty paragraph whose break begins a new page) between two
 // events, the credit line once at the end.
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
-                       const TDateFormats& formats, bool no_credit, bool local_time = true);
+                       const TDateFormats& formats, bool no_credit, bool local_time = true,
+                       bool details = false);
 
 // Start and end as the sheet shows them after "Start: " and "Slutt: ".
 struct SheetTimeTexts {

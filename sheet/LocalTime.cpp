@@ -79,6 +79,20 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
   system_zones::ToReaderClock(values, utc);
 }
 
+std::optional<TZoneReading> ZoneReading(std::string_view zone, std::int64_t local,
+                                        std::span<const vcal::TvTimeZone* const> file_zones,
+                                        LocalToUtc (*database)()) {
+  if (zone.empty()) return std::nullopt;
+  std::optional<std::int64_t> utc;
+  classlib::TDateTime reader[] = {0};
+  system_zones::InBatch([&] { utc = ToUtc(zone, local, file_zones, database); });
+  if (!utc) return std::nullopt;
+  system_zones::ToReaderClock(reader, std::span(&utc, 1));
+  const std::optional<std::int64_t> wall = WallMilliseconds(reader[0]);
+  if (!utc || !wall) return std::nullopt;
+  return TZoneReading{*utc, *wall};
+}
+
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
                   const vcal::TvTimeZone& file_zone, LocalToUtc (*database)()) {
   const vcal::TvTimeZone* const file_zones[] = {&file_zone};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -52,5 +53,16 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
                   std::span<const vcal::TvTimeZone* const> file_zones,
                   std::span<const std::int64_t> after,
                   LocalToUtc (*database)() = SystemZoneDatabase);
+
+// The UTC reading (milliseconds since 1970-01-01) of the wall-clock reading
+// `local` written in `zone`, found as ToLocalTimes finds it, and the
+// reader's wall-clock reading of that instant; nullopt for an empty or
+// unknown zone.
+struct TZoneReading {
+  std::int64_t Utc = 0, Reader = 0;
+};
+std::optional<TZoneReading> ZoneReading(std::string_view zone, std::int64_t local,
+                                        std::span<const vcal::TvTimeZone* const> file_zones,
+                                        LocalToUtc (*database)() = SystemZoneDatabase);
 
 }  // namespace evlora

@@ -18,13 +18,15 @@ int Units(const TParagraph& paragraph) {
   return n;
 }
 
-// Appends a run, dropping empty text and joining it to an equal predecessor.
-void AppendRun(std::vector<TTextRun>& runs, std::string_view text, TTextAttributes attributes) {
+// Appends a run, dropping empty text and joining it to an equal predecessor
+// (a link only to the same link).
+void AppendRun(std::vector<TTextRun>& runs, std::string_view text, TTextAttributes attributes,
+               std::string_view link = {}) {
   if (text.empty()) return;
-  if (!runs.empty() && runs.back().Attributes == attributes) {
+  if (!runs.empty() && runs.back().Attributes == attributes && runs.back().Link == link) {
     runs.back().Text += text;
   } else {
-    runs.push_back({std::string(text), attributes});
+    runs.push_back({std::string(text), attributes, std::string(link)});
   }
 }
 
@@ -34,13 +36,13 @@ void SplitRuns(const std::vector<TTextRun>& runs, int offset, std::vector<TTextR
   for (const TTextRun& run : runs) {
     const int n = Units(run.Text);
     if (offset >= n) {
-      AppendRun(before, run.Text, run.Attributes);
+      AppendRun(before, run.Text, run.Attributes, run.Link);
     } else if (offset <= 0) {
-      AppendRun(after, run.Text, run.Attributes);
+      AppendRun(after, run.Text, run.Attributes, run.Link);
     } else {
       const std::string_view head = classlib::Utf16Copy(run.Text, 1, offset);
-      AppendRun(before, head, run.Attributes);
-      AppendRun(after, std::string_view(run.Text).substr(head.size()), run.Attributes);
+      AppendRun(before, head, run.Attributes, run.Link);
+      AppendRun(after, std::string_view(run.Text).substr(head.size()), run.Attributes, run.Link);
     }
     offset -= n;
   }
@@ -134,7 +136,7 @@ void TRichEdit::SetSelText(std::string_view Text) {
         paragraphs_.back().Break = sel_attributes_;
         paragraphs_.emplace_back();
       }
-      AppendRun(paragraphs_.back().Runs, piece, sel_attributes_);
+      AppendRun(paragraphs_.back().Runs, piece, sel_attributes_, sel_link_);
       units += Units(piece);
     });
     paragraphs_.back().Break = old_break;
@@ -151,10 +153,10 @@ void TRichEdit::SetSelText(std::string_view Text) {
   std::vector<TParagraph> inserted(pieces.size());
   inserted.front().Runs = std::move(before);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    AppendRun(inserted[i].Runs, pieces[i], sel_attributes_);
+    AppendRun(inserted[i].Runs, pieces[i], sel_attributes_, sel_link_);
     inserted[i].Break = sel_attributes_;
   }
-  for (TTextRun& run : after) AppendRun(inserted.back().Runs, run.Text, run.Attributes);
+  for (TTextRun& run : after) AppendRun(inserted.back().Runs, run.Text, run.Attributes, run.Link);
   inserted.back().Break = old_break;
 
   // The first new paragraph takes the place of the one split; the rest follow it.
@@ -166,6 +168,16 @@ void TRichEdit::SetSelText(std::string_view Text) {
   for (std::string_view piece : pieces) units += Units(piece);
   sel_start_ += units;
   text_len_ += units;
+}
+
+void TRichEdit::SetSelLink(std::string_view Text, std::string_view Url) {
+  // A link never holds a paragraph break: its pieces would each link alone.
+  std::string text(Text);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  sel_link_ = Url;
+  SetSelText(text);
+  sel_link_.clear();
 }
 
 void TRichEdit::AddPageBreak() {

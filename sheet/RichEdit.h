@@ -34,6 +34,8 @@ struct TTextAttributes {
 struct TTextRun {
   std::string Text;  // UTF-8, never holds a paragraph break
   TTextAttributes Attributes;
+  // The address the run links to (an RTF HYPERLINK field); empty for text.
+  std::string Link{};
 };
 
 // One paragraph: its runs (adjacent runs differ in attributes) and the
@@ -106,6 +108,11 @@ class TRichEdit : public classlib::TComponent {
   // paragraph breaks. The caret ends behind the inserted text.
   void SetSelText(std::string_view Text);
 
+  // Inserts Text at the caret as SetSelText does, as one link to Url: a
+  // run of its own that joins no other. The caller makes sure that Url is
+  // one to follow.
+  void SetSelLink(std::string_view Text, std::string_view Url);
+
   // Appends a page break at the end of the text: an empty paragraph (after
   // a break of its own when the last one is not empty) whose break begins a
   // new page. The caret ends behind it.
@@ -127,6 +134,7 @@ class TRichEdit : public classlib::TComponent {
   std::size_t ParagraphAt(int& offset) const;
 
   std::vector<TParagraph> paragraphs_;
+  std::string sel_link_;  // the link of the text being inserted
   int sel_start_ = 0;
   int text_len_ = 0;  // GetTextLen, kept as text is inserted
   TTextAttributes sel_attributes_;

@@ -75,7 +75,18 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
     for (const TTextRun& run : paragraphs[p].Runs) {
       AppendSwitch(out, state, run.Attributes);
       state = run.Attributes;
+      if (run.Link.empty()) {
+        AppendText(out, run.Text);
+        continue;
+      }
+      // A field group: its result shows the text, underlined as a link is,
+      // its instruction the address; after the group the run's attributes
+      // hold again.
+      out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+      AppendText(out, run.Link);
+      out += "\"}}{\\fldrslt{\\ul ";
       AppendText(out, run.Text);
+      out += "}}}";
     }
     if (p + 1 == paragraphs.size()) break;
     AppendSwitch(out, state, paragraphs[p].Break);

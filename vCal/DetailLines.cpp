@@ -80,9 +80,11 @@ void ReadTrigger(TvAlarm& alarm, std::string_view text, std::string_view value) 
   });
 }
 
-// The name of a property line is exactly the keyword of key.
+// The name of a property line, which starts with the keyword of key, is
+// exactly that keyword.
 bool NamesExactly(std::string_view text, Key key) noexcept {
-  return NameEnd(text) == kKeywords[static_cast<std::size_t>(key)].size();
+  const std::size_t end = kKeywords[static_cast<std::size_t>(key)].size();
+  return end < text.size() && (text[end] == ':' || text[end] == ';');
 }
 
 }  // namespace
@@ -120,7 +122,13 @@ void DetailLines::Line(Key key, std::string_view text, std::string_view value,
   switch (key) {
     case Key::Organizer: {
       TvEventDetails& d = Gathering();
-      if (d.Organizer.empty()) d.Organizer = AttendeeOf(text, value);
+      if (!d.Organizer.empty()) break;
+      // The events of a calendar mostly name one organizer, in one line.
+      if (text != organizer_text_) {
+        organizer_ = AttendeeOf(text, value);
+        organizer_text_ = text;
+      }
+      d.Organizer = organizer_;
       break;
     }
     case Key::Attendee: {
@@ -205,7 +213,10 @@ void DetailLines::Flush() {
   gathered_for_->SetDetails(details_);
   gathered_for_ = nullptr;
   // Emptied with their room kept for the next event's.
-  details_.Organizer = TvAttendee{};
+  for (std::string* text :
+       {&details_.Organizer.CommonName, &details_.Organizer.Address, &details_.Organizer.Role,
+        &details_.Organizer.PartStat, &details_.Organizer.CuType, &details_.Organizer.Rsvp})
+    text->clear();
   details_.Attendees.clear();
   details_.JoinLinks.clear();
   details_.ExDates.clear();

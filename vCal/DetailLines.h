@@ -48,6 +48,8 @@ class DetailLines {
   TvEventDetails details_;
   TvAlarm alarm_;  // the VALARM block being read
   bool in_alarm_ = false;
+  std::string organizer_text_;  // the last ORGANIZER line read, and its person
+  TvAttendee organizer_;
 };
 
 template <class F>

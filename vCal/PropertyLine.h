@@ -103,7 +103,7 @@ constexpr std::uint16_t TwoLetters(char a, char b) noexcept {
 // The event property the text starts with. No keyword starts another, so a
 // text starts with keyword k exactly when EventKeyOf gives k's key. Inline:
 // it runs for every line.
-inline Key EventKeyOf(std::string_view w) noexcept {
+[[gnu::always_inline]] inline Key EventKeyOf(std::string_view w) noexcept {
   using namespace std::string_view_literals;
   // The first two letters leave one keyword at most, DTSTART and DTEND apart.
   const auto is = [w](std::string_view keyword, Key key) {

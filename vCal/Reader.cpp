@@ -166,7 +166,8 @@ inline void LineReader::Apply(std::string_view raw, bool valid, reader::Key key)
     return;
   }
   if (!events_.InEvent() && line_.text.starts_with("VERSION"sv)) version2_ = line_.value == "2.0"sv;
-  if (!events_.InEvent() && key == reader::Key::Method && reader::NameEnd(line_.text) == 6)
+  if (!events_.InEvent() && key == reader::Key::Method && line_.text.size() > 6 &&
+      (line_.text[6] == ':' || line_.text[6] == ';'))
     calendar_.SetMethod(std::string(line_.value));
   events_.Line(line_, block, continuation);
 }

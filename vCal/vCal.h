@@ -15,6 +15,9 @@
 //   vCal/Calendar.h        the model: TvCalendar > TvEventCollection > TvEvent,
 //                          TvTimeZone > TvTimeZoneOffset; reading, writing and
 //                          the time zone's XML form
+//   vCal/Details.h         what an invitation adds (TvEvent::Details()):
+//                          organizer and attendees (TvAttendee), join links,
+//                          excluded dates, alarms, attachments
 //   vCal/Codecs.h          free functions that turn one value between its text
 //                          form and a model type (TextToInt, VDateToDateTime,
 //                          DecodeQP, ValueOf, ...)
@@ -32,6 +35,8 @@
 // without DTEND keeps DTEnd 0 and its DURATION as written (Duration(); see
 // ParseDuration). Every VTIMEZONE block is kept on its own
 // (TvCalendar::vTimeZones, FindvTimeZone) beside vTimeZone, which merges them.
+// The invitation's details are kept as written (TvEvent::Details(),
+// Cancelled(), TvCalendar::Method()); inline attachment content never is.
 //
 // Ownership. A calendar owns its event collection, its time zone and the
 // zones of its VTIMEZONE blocks; the collection owns its events; an event
@@ -91,6 +96,7 @@
 #include "classlib/StringList.h"
 #include "vCal/Calendar.h"
 #include "vCal/Codecs.h"
+#include "vCal/Details.h"
 #include "vCal/FileStringList.h"
 #include "vCal/Types.h"
 #include "vCal/XmlError.h"

@@ -7,6 +7,7 @@
 #include <date/tz.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
@@ -172,6 +173,114 @@ const RealWorldFile kFiles[] = {
     {"holiday-feed.ics", "1. juledag", "", "", "12/25/24", "12/26/24"},
     {"caldav-duration.ics", "Serverflytting", "Nedetid mens tjenestene flyttes",
      "Rechenzentrum Frankfurt", "03/31/24 01:30:00", "03/31/24 04:30:00"},
+    {"teams-invite.ics", "Ukentlig statusmøte",
+     "________________________________________________________________________________\n"
+     "Microsoft Teams-møte\n"
+     "Bli med på datamaskinen, i mobilappen eller på romenheten\n"
+     "Klikk her for å bli med i møtet<"
+     "https://teams.microsoft.com/l/meetup-join/19%3ameeting_NjU4YzE2ZTQtYjQ2Yy00%40thread.v2/"
+     "0?context=%7b%22Tid%22%3a%2272f988bf%22%2c%22Oid%22%3a%22a1b2c3d4%22%7d"
+     ">\n"
+     "Møte-ID: 345 678 901 234\n"
+     "Passord: aB3cD4\n"
+     "________________________________________________________________________________",
+     "Microsoft Teams-møte", "01/05/24 09:00:00", "01/05/24 09:30:00"},
+    {"google-meet.ics", "Månedsmøte i prosjektgruppa",
+     "-::~:~::~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~::~"
+     ":~::-\n"
+     "Bli med i Google Meet: https://meet.google.com/abc-defg-hij\n"
+     "\n"
+     "Les mer om Meet på: https://support.google.com/a/users/answer/9282720\n"
+     "\n"
+     "-::~:~::~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~"
+     "::~:~::-",
+     "", "02/05/24 09:00:00", "02/05/24 10:00:00"},
+    {"apple-invite.ics", "17. mai-frokost", "", "Slottsplassen", "05/17/24 09:00:00",
+     "05/17/24 14:00:00"},
+    {"outlook-cancel.ics", "Avlyst: Budsjettmøte", "Møtet er avlyst.", "Møterom Fjorden",
+     "03/20/24 13:00:00", "03/20/24 14:00:00"},
+    {"nokia-weekly.vcs", "Fredagspils på Kaia", "", "Kaia, Tromsø", "01/05/24 16:00:00",
+     "01/05/24 18:00:00"},
+    {"zoom-description.ics", "Kundemøte",
+     "Hei!\n"
+     "Vi tar det på Zoom: https://us06web.zoom.us/j/85512345678?pwd=XyZ9.\n"
+     "Møte-ID: 855 1234 5678",
+     "Digitalt", "03/12/24 14:00:00", "03/12/24 14:45:00"},
+    {"kuala-lumpur.ics", "Kort statusmøte", "", "Menara KL, tingkat 12", "09/10/24 03:30:00",
+     "09/10/24 03:40:00"},
+};
+
+// The lines the detailed sheet adds for the invitations of each producer,
+// read in Oslo in the C locale: AVLYST first where the event is called off
+// (before) and the lines after "Slutt: " (after).
+struct DetailedFile {
+  const char* name;
+  const char* before;
+  const char* after;
+};
+
+void PrintTo(const DetailedFile& file, std::ostream* os) { *os << file.name; }
+
+const DetailedFile kDetailed[] = {
+    {"teams-invite.ics", "",
+     "Arrangør: Kari Nordmann <kari.nordmann@example.no>\n"
+     "Deltakere:\n"
+     "  Ola Nordmann <ola.nordmann@example.no> (godtatt)\n"
+     "  Per Hansen <per.hansen@example.no> (avslått)\n"
+     "  Åse Øvrebø <ase.ovrebo@example.no> (kanskje, valgfri)\n"
+     "  ola.hansen@example.no (ikke svart)\n"
+     "  Møterom Fjellet <fjellet@example.no> (godtatt, rom)\n"
+     "Møtelenke: "
+     "https://teams.microsoft.com/l/meetup-join/19%3ameeting_NjU4YzE2ZTQtYjQ2Yy00%40thread.v2/"
+     "0?context=%7b%22Tid%22%3a%2272f988bf%22%2c%22Oid%22%3a%22a1b2c3d4%22%7d"
+     "\n"
+     "Gjentas: hver uke på fredag til 06/28/24 09:00:00 (unntatt 2 datoer)\n"
+     "Påminnelse: 15 minutter før\n"},
+    {"google-meet.ics", "",
+     "Arrangør: Jörg Weiß <joerg.weiss@example.de>\n"
+     "Deltakere:\n"
+     "  anna.b@example.de (ikke svart)\n"
+     "  Lars Berg <lars.berg@example.se> (godtatt, valgfri)\n"
+     "Møtelenke: https://meet.google.com/abc-defg-hij\n"
+     "Gjentas: hver måned den første mandagen\n"
+     "Påminnelse: 1 dag før, 10 minutter før\n"},
+    {"apple-invite.ics", "",
+     "Arrangør: Nordmann, Kari <kari@example.no>\n"
+     "Deltakere:\n"
+     "  Hansen, Per <per@example.no> (ikke svart)\n"
+     "  Berg, Lise \"Lisa\" <lise.berg@example.no> (kanskje)\n"
+     "Gjentas: hvert år 17. mai\n"
+     "Påminnelse: 05/16/24 20:00:00\n"
+     "Vedlegg: Program 17. mai.pdf\n"},
+    {"outlook-cancel.ics", "AVLYST\n",
+     "Arrangør: Per Hansen <per.hansen@example.no>\n"
+     "Deltakere:\n"
+     "  Ola Nordmann <ola.nordmann@example.no> (ikke svart)\n"},
+    {"nokia-weekly.vcs", "",
+     "Arrangør: Kari Nordmann <kari@example.no>\n"
+     "Deltakere:\n"
+     "  ola@example.no (godtatt)\n"
+     "  per@example.no (ikke svart)\n"
+     "Gjentas: hver uke på fredag\n"
+     "Påminnelse: 01/05/24 15:45:00\n"},
+    {"zoom-description.ics", "",
+     "Arrangør: Per Hansen <per.hansen@example.no>\n"
+     "Møtelenke: https://us06web.zoom.us/j/85512345678?pwd=XyZ9\n"},
+    {"kuala-lumpur.ics", "",
+     "Arrangør: Siti Rahman <siti@example.my>\n"
+     "Tidssone: 09:30–09:40 Kuala Lumpur, Singapore (UTC+08:00)\n"},
+    // Files of the corpus above whose invitations say more than the sheet.
+    // Apple's second reminder is one switched off (ACTION:NONE).
+    {"apple-calendar.ics", "", "Påminnelse: 1 time før\n"},
+    {"exchange-invite.ics", "",
+     "Arrangør: Jennifer Wu <jwu@contoso.example>\n"
+     "Deltakere:\n"
+     "  Ola Nordmann <ola@example.no> (ikke svart)\n"
+     "Påminnelse: 15 minutter før\n"
+     "Tidssone: 09:00–10:30 Pacific Standard Time (UTC-07:00)\n"},
+    {"zoom.ics", "",
+     "Møtelenke: https://us02web.zoom.us/j/81234567890?pwd=AB12cdEFgh34ijKL56mnOP78qrST90\n"
+     "Påminnelse: 10 minutter før\n"},
 };
 
 // When each file's first event starts and ends, as a person reads the file:
@@ -288,10 +397,10 @@ std::string SheetOf(const std::string& path) {
 }
 
 // What evlora prints without a display: the sheet, or its messages.
-std::string ConverterOutput(const std::string& path) {
+std::string ConverterOutput(const std::string& path, const std::string& options = "") {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" EVLORA_EXE
-                              "' -NoCredit:Yes '-From:" +
-                              path + "' 2>&1";
+                              "' -NoCredit:Yes " +
+                              options + " '-From:" + path + "' 2>&1";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -411,7 +520,38 @@ TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
   }
 }
 
+class RealWorldDetails : public ::testing::TestWithParam<DetailedFile> {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("TZ", "Europe/Oslo", 1);
+    ::tzset();
+    ::setenv("LC_ALL", "C", 1);
+    std::setlocale(LC_ALL, "");
+  }
+};
+
+// The detailed sheet (-Details:Yes) is the sheet with the invitation's lines
+// added; what evlora prints with the option is the same.
+TEST_P(RealWorldDetails, TheDetailedSheetShowsTheInvitation) {
+  const DetailedFile& detailed = GetParam();
+  const auto* file = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) {
+    return std::string_view(f.name) == detailed.name;
+  });
+  ASSERT_NE(file, std::end(kFiles));
+  const std::string path = TestData(std::string("realworld/") + detailed.name);
+  const std::string expected = detailed.before + ExpectedSheet(*file) + detailed.after;
+  const std::string printed = ConverterOutput(path, "-Details:Yes");
+  if (printed != expected) {
+    ADD_FAILURE() << detailed.name << " gives the detailed sheet\n"
+                  << printed << "instead of\n"
+                  << expected;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, RealWorldTimes, ::testing::ValuesIn(kTimes), TestName<WrittenTimes>);
+
+INSTANTIATE_TEST_SUITE_P(, RealWorldDetails, ::testing::ValuesIn(kDetailed),
+                         TestName<DetailedFile>);
 
 INSTANTIATE_TEST_SUITE_P(, RealWorld, ::testing::ValuesIn(kFiles), TestName<RealWorldFile>);
 

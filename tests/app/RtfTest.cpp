@@ -35,6 +35,23 @@ TEST(Rtf, SwitchesSizeAndStyleWhereRunsChangeAndBreaksAllButTheLastParagraph) {
   EXPECT_EQ(Body(doc), "\\fs26 \\b Tittel: \\b0 A\\par\r\n\\fs16 \\par\r\n\\i \\ul c}\r\n");
 }
 
+TEST(Rtf, ALinkIsAHyperlinkFieldThatShowsItsText) {
+  TRichEdit edit(nullptr);
+  edit.SelAttributes() = {13, fsBold};
+  edit.SetSelText("Lenke: ");
+  edit.SelAttributes() = {13, 0};
+  edit.SetSelLink("m\u00f8te\r\n{x}", "https://example.com/a?b=1&c=%7b");
+  edit.SetSelText(" etter");
+  const auto& runs = edit.Paragraphs()[0].Runs;
+  ASSERT_EQ(runs.size(), 3u);  // the link joins neither neighbour
+  EXPECT_EQ(runs[1].Link, "https://example.com/a?b=1&c=%7b");
+  EXPECT_EQ(runs[2].Link, "");
+  EXPECT_EQ(
+      Body(edit.Paragraphs()),
+      "\\fs26 \\b Lenke: \\b0 {\\field{\\*\\fldinst{HYPERLINK "
+      "\"https://example.com/a?b=1&c=%7b\"}}{\\fldrslt{\\ul m\\u248\\'3fte  \\{x\\}}}} etter}\r\n");
+}
+
 TEST(Rtf, APageBreakEndsItsParagraphWithPage) {
   TParagraph page{{}, {13, 0}};
   page.PageBreak = true;

@@ -187,6 +187,16 @@ TEST(EventList, OneLinePerEventWithNumberStartAndTitle) {
   EXPECT_EQ(EventList(calendar, TDateFormats{}, true),
             "1\t11.12.2013 09:30:00\tEvent 1\n"
             "2\t12.12.2013 09:30:00\tTwo lines\n");
+  // A cancelled event says so after its title; so do all of a calendar
+  // that cancels.
+  calendar.vEvents()[0].SetCancelled(true);
+  EXPECT_EQ(EventList(calendar, TDateFormats{}, true),
+            "1\t11.12.2013 09:30:00\tEvent 1 AVLYST\n"
+            "2\t12.12.2013 09:30:00\tTwo lines\n");
+  calendar.SetMethod("CANCEL");
+  EXPECT_EQ(EventList(calendar, TDateFormats{}, true),
+            "1\t11.12.2013 09:30:00\tEvent 1 AVLYST\n"
+            "2\t12.12.2013 09:30:00\tTwo lines AVLYST\n");
 }
 
 TEST_F(RunFlow, CtrlSSavesTheSheetAsShownToTheOutputPath) {

@@ -64,11 +64,14 @@ TEST(ParseOptions, FollowsTheOptionTable) {
 }
 
 TEST(ParseOptions, EventListAndUnknownOptions) {
-  const TRunOptions o =
-      ParseOptions({"-event:2", "-Event:all", "-list:YES", "-Form:a.ics", "-Quiet:Yes",
-                    "-x:", "-:a", "--help", "-2:x", "a-b:c", "C:\\a.ics", "-From a:b", "-Bogus:"});
+  const TRunOptions o = ParseOptions({"-event:2", "-Event:all", "-list:YES", "-Form:a.ics",
+                                      "-Quiet:Yes", "-x:", "-:a", "--help", "-2:x", "a-b:c",
+                                      "C:\\a.ics", "-From a:b", "-Bogus:", "-details:YES"});
   EXPECT_EQ(o.Event, "all");
   EXPECT_TRUE(o.List);
+  EXPECT_TRUE(o.Details);
+  EXPECT_FALSE(ParseOptions({"-Details:No", "-Details:Y"}).Details);
+  EXPECT_FALSE(ParseOptions({"-From:a.ics"}).Details);
   EXPECT_EQ(o.Unknown, (std::vector<std::string>{"-Form:a.ics", "-x:", "-Bogus:"}));
 
   struct Case {

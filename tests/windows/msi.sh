@@ -38,8 +38,8 @@ for ext in ics vcs; do
   check "evlora.exe's supported type .$ext" \
     has_row Registry $'\t1\tSoftware\\\\Classes\\\\Applications\\\\evlora.exe\\\\SupportedTypes\t.'"$ext"$'\t'
 done
-check "the open command passes the file" \
-  has_row Registry $'Evlora.Calendar\\\\shell\\\\open\\\\command\t\t"\\[INSTALLDIR\\]evlora.exe" "%1"'
+check "the open command passes the file, asking for the detailed sheet" \
+  has_row Registry $'Evlora.Calendar\\\\shell\\\\open\\\\command\t\t"\\[INSTALLDIR\\]evlora.exe" -Details:Yes "-From:%1"'
 check "the product version is the project's" has_row Property $'^ProductVersion\t'"$version"'$'
 check "a per-user install" has_row Property $'^MSIINSTALLPERUSER\t1$'
 # The summary's word count (msiinfo calls it Source), bit 3 (8): the package

@@ -1023,6 +1023,322 @@ files["caldav-duration.ics"] = build(
     fold=fold_octets,
 )
 
+# --- Teams meeting request from Exchange Online: the join link in
+# X-MICROSOFT-SKYPETEAMSMEETINGURL and in the description, attendees with
+# their replies (as the organizer's copy holds them), a weekly series with
+# two dates left out.
+teams_join = (
+    "https://teams.microsoft.com/l/meetup-join/19%3ameeting_NjU4YzE2ZTQtYjQ2Yy00%40thread.v2/0"
+    "?context=%7b%22Tid%22%3a%2272f988bf%22%2c%22Oid%22%3a%22a1b2c3d4%22%7d"
+)
+files["teams-invite.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "METHOD:REQUEST",
+        "PRODID:Microsoft Exchange Server 2010",
+        "VERSION:2.0",
+        *vtimezone(
+            "W. Europe Standard Time",
+            ("16010101T030000", EU_STD, "+0200", "+0100", None),
+            ("16010101T020000", EU_DST, "+0100", "+0200", None),
+        ),
+        "BEGIN:VEVENT",
+        "ORGANIZER;CN=Kari Nordmann:mailto:kari.nordmann@example.no",
+        "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE;CN=Ola Nordmann:mailto:"
+        "ola.nordmann@example.no",
+        "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=DECLINED;RSVP=TRUE;CN=Per Hansen:mailto:"
+        "per.hansen@example.no",
+        "ATTENDEE;ROLE=OPT-PARTICIPANT;PARTSTAT=TENTATIVE;RSVP=TRUE;CN=Åse Øvrebø:mailto:"
+        "ase.ovrebo@example.no",
+        "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE;CN=ola.hansen@examp"
+        "le.no:mailto:ola.hansen@example.no",
+        "ATTENDEE;CUTYPE=RESOURCE;ROLE=NON-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE;CN=Møterom Fje"
+        "llet:mailto:fjellet@example.no",
+        "DESCRIPTION;LANGUAGE=nb-NO:\\n______________________________________________"
+        "__________________________________\\nMicrosoft Teams-møte\\nBli med på datamaskinen\\, "
+        "i mobilappen eller på romenheten\\nKlikk her for å bli med i møtet<" + teams_join + ">\\n"
+        "Møte-ID: 345 678 901 234\\nPassord: aB3cD4\\n"
+        "________________________________________________________________________________\\n",
+        "RRULE:FREQ=WEEKLY;UNTIL=20240628T070000Z;INTERVAL=1;BYDAY=FR;WKST=MO",
+        "EXDATE;TZID=W. Europe Standard Time:20240329T090000,20240517T090000",
+        "UID:040000008200E00074C5B7101A82E00800000000D1E2F3A4B5C6DA01000000000000000"
+        "010000000ABCDEF0123456789ABCDEF0123456789",
+        "SUMMARY;LANGUAGE=nb-NO:Ukentlig statusmøte",
+        "DTSTART;TZID=W. Europe Standard Time:20240105T090000",
+        "DTEND;TZID=W. Europe Standard Time:20240105T093000",
+        "CLASS:PUBLIC",
+        "PRIORITY:5",
+        "DTSTAMP:20240102T120000Z",
+        "TRANSP:OPAQUE",
+        "STATUS:CONFIRMED",
+        "SEQUENCE:0",
+        "LOCATION;LANGUAGE=nb-NO:Microsoft Teams-møte",
+        "X-MICROSOFT-CDO-APPT-SEQUENCE:0",
+        "X-MICROSOFT-CDO-BUSYSTATUS:TENTATIVE",
+        "X-MICROSOFT-CDO-INTENDEDSTATUS:BUSY",
+        "X-MICROSOFT-CDO-ALLDAYEVENT:FALSE",
+        "X-MICROSOFT-CDO-IMPORTANCE:1",
+        "X-MICROSOFT-CDO-INSTTYPE:1",
+        "X-MICROSOFT-SKYPETEAMSMEETINGURL:" + teams_join,
+        "X-MICROSOFT-SCHEDULINGSERVICEUPDATEURL:https://api.scheduler.teams.microsoft.com/teams/"
+        "72f988bf/a1b2c3d4/19_meeting_NjU4YzE2ZTQ@thread.v2/0",
+        "X-MICROSOFT-ONLINEMEETINGINFORMATION:{\"OnlineMeetingChannelId\":null\\,\"OnlineMeeting"
+        "Provider\":3}",
+        "X-MICROSOFT-DONOTFORWARDMEETING:FALSE",
+        "X-MICROSOFT-DISALLOW-COUNTER:FALSE",
+        "BEGIN:VALARM",
+        "DESCRIPTION:REMINDER",
+        "TRIGGER;RELATED=START:-PT15M",
+        "ACTION:DISPLAY",
+        "END:VALARM",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+    bom=b"\xef\xbb\xbf",
+)
+
+# --- Google Calendar's invitation: the Meet link as RFC 7986 CONFERENCE
+# lines (a phone number first) and as X-GOOGLE-CONFERENCE, the organizer
+# also among the attendees, a monthly rule on the first Monday.
+files["google-meet.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Google Inc//Google Calendar 70.9054//EN",
+        "VERSION:2.0",
+        "CALSCALE:GREGORIAN",
+        "METHOD:REQUEST",
+        "BEGIN:VEVENT",
+        "DTSTART:20240205T080000Z",
+        "DTEND:20240205T090000Z",
+        "RRULE:FREQ=MONTHLY;BYDAY=1MO",
+        "DTSTAMP:20240120T101500Z",
+        "ORGANIZER;CN=Jörg Weiß:mailto:joerg.weiss@example.de",
+        "UID:0a1b2c3d4e5f6g7h8i9j@google.com",
+        "ATTENDEE;CUTYPE=INDIVIDUAL;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE;CN=Jörg"
+        " Weiß;X-NUM-GUESTS=0:mailto:joerg.weiss@example.de",
+        "ATTENDEE;CUTYPE=INDIVIDUAL;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE;CN=an"
+        "na.b@example.de;X-NUM-GUESTS=0:mailto:anna.b@example.de",
+        "ATTENDEE;CUTYPE=INDIVIDUAL;ROLE=OPT-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE;CN=Lars "
+        "Berg;X-NUM-GUESTS=0:mailto:lars.berg@example.se",
+        "X-GOOGLE-CONFERENCE:https://meet.google.com/abc-defg-hij",
+        "CONFERENCE;VALUE=URI;FEATURE=PHONE;LABEL=+47 21 00 00 00:tel:+47-21-00-00-00;pin=123456789",
+        "CONFERENCE;VALUE=URI;FEATURE=VIDEO;LABEL=meet.google.com/abc-defg-hij:https://meet.goog"
+        "le.com/abc-defg-hij",
+        "CREATED:20240120T101400Z",
+        "DESCRIPTION:-::~:~::~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:"
+        "~:~:~:~:~:~:~::~:~::-\\nBli med i Google Meet: https://meet.google.com/abc-defg-hij\\n\\n"
+        "Les mer om Meet på: https://support.google.com/a/users/answer/9282720\\n\\n-::~:~::~:~:"
+        "~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~:~::~:~::-",
+        "LAST-MODIFIED:20240120T101500Z",
+        "LOCATION:",
+        "SEQUENCE:0",
+        "STATUS:CONFIRMED",
+        "SUMMARY:Månedsmøte i prosjektgruppa",
+        "TRANSP:OPAQUE",
+        "BEGIN:VALARM",
+        "ACTION:EMAIL",
+        "DESCRIPTION:This is an event reminder",
+        "SUMMARY:Alarm notification",
+        "ATTENDEE:mailto:joerg.weiss@example.de",
+        "TRIGGER:-P1D",
+        "END:VALARM",
+        "BEGIN:VALARM",
+        "ACTION:DISPLAY",
+        "DESCRIPTION:This is an event reminder",
+        "TRIGGER:-PT10M",
+        "END:VALARM",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- Apple Calendar's invitation: quoted common names with a comma, a
+# yearly rule, an absolute reminder, an attachment kept on the server, a
+# quote in a name written as RFC 6868's ^'.
+files["apple-invite.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "METHOD:REQUEST",
+        "VERSION:2.0",
+        "PRODID:-//Apple Inc.//macOS 14.2.1//EN",
+        "CALSCALE:GREGORIAN",
+        "BEGIN:VTIMEZONE",
+        "TZID:Europe/Oslo",
+        "BEGIN:DAYLIGHT",
+        "TZOFFSETFROM:+0100",
+        "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+        "DTSTART:19810329T020000",
+        "TZNAME:CEST",
+        "TZOFFSETTO:+0200",
+        "END:DAYLIGHT",
+        "BEGIN:STANDARD",
+        "TZOFFSETFROM:+0200",
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+        "DTSTART:19961027T030000",
+        "TZNAME:CET",
+        "TZOFFSETTO:+0100",
+        "END:STANDARD",
+        "END:VTIMEZONE",
+        "BEGIN:VEVENT",
+        'ATTENDEE;CN="Nordmann, Kari";CUTYPE=INDIVIDUAL;EMAIL="kari@example.no";PARTSTAT=ACCEP'
+        "TED;ROLE=CHAIR:mailto:kari@example.no",
+        'ATTENDEE;CN="Hansen, Per";CUTYPE=INDIVIDUAL;EMAIL="per@example.no";PARTSTAT=NEEDS-ACT'
+        "ION;ROLE=REQ-PARTICIPANT;RSVP=TRUE:mailto:per@example.no",
+        "ATTENDEE;CN=\"Berg, Lise ^'Lisa^'\";CUTYPE=INDIVIDUAL;PARTSTAT=TENTATIVE;ROLE=REQ-PARTI"
+        "CIPANT:mailto:lise.berg@example.no",
+        "DTEND;TZID=Europe/Oslo:20240517T140000",
+        "TRANSP:OPAQUE",
+        'ORGANIZER;CN="Nordmann, Kari";EMAIL="kari@example.no":mailto:kari@example.no',
+        "UID:6B29FC40-CA47-1067-B31D-00DD010662DA",
+        "DTSTAMP:20240410T080000Z",
+        "LOCATION:Slottsplassen",
+        "SEQUENCE:0",
+        "SUMMARY:17. mai-frokost",
+        "LAST-MODIFIED:20240410T080000Z",
+        "DTSTART;TZID=Europe/Oslo:20240517T090000",
+        "CREATED:20240410T075900Z",
+        "RRULE:FREQ=YEARLY",
+        "ATTACH;FILENAME=Program 17. mai.pdf;FMTTYPE=application/pdf;MANAGED-ID=1;SIZE=48213:"
+        "https://p42-caldav.icloud.com/1234/calendars/home/6B29FC40.ics/attach/1?o=pdf",
+        "BEGIN:VALARM",
+        "X-WR-ALARMUID:2E8C5F1A-1B2C-4D3E-9F80-0A1B2C3D4E5F",
+        "UID:2E8C5F1A-1B2C-4D3E-9F80-0A1B2C3D4E5F",
+        "TRIGGER;VALUE=DATE-TIME:20240516T180000Z",
+        "ACTION:AUDIO",
+        "ATTACH;VALUE=URI:Chord",
+        "X-APPLE-DEFAULT-ALARM:FALSE",
+        "END:VALARM",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- Outlook's cancellation: METHOD:CANCEL, the title with "Avlyst: " in
+# front, STATUS:CANCELLED.
+files["outlook-cancel.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "METHOD:CANCEL",
+        "PRODID:Microsoft Exchange Server 2010",
+        "VERSION:2.0",
+        *vtimezone(
+            "W. Europe Standard Time",
+            ("16010101T030000", EU_STD, "+0200", "+0100", None),
+            ("16010101T020000", EU_DST, "+0100", "+0200", None),
+        ),
+        "BEGIN:VEVENT",
+        "ORGANIZER;CN=Per Hansen:mailto:per.hansen@example.no",
+        "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=FALSE;CN=Ola Nordmann:mailto:"
+        "ola.nordmann@example.no",
+        "DESCRIPTION;LANGUAGE=nb-NO:Møtet er avlyst.\\n",
+        "UID:040000008200E00074C5B7101A82E00800000000A1B2C3D4E5F6DA01000000000000000"
+        "0100000001234567890ABCDEF1234567890ABCDEF",
+        "SUMMARY;LANGUAGE=nb-NO:Avlyst: Budsjettmøte",
+        "DTSTART;TZID=W. Europe Standard Time:20240320T130000",
+        "DTEND;TZID=W. Europe Standard Time:20240320T140000",
+        "CLASS:PUBLIC",
+        "PRIORITY:1",
+        "DTSTAMP:20240318T091500Z",
+        "TRANSP:TRANSPARENT",
+        "STATUS:CANCELLED",
+        "SEQUENCE:1",
+        "LOCATION;LANGUAGE=nb-NO:Møterom Fjorden",
+        "X-MICROSOFT-CDO-BUSYSTATUS:FREE",
+        "X-MICROSOFT-CDO-INTENDEDSTATUS:FREE",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+    bom=b"\xef\xbb\xbf",
+)
+
+# --- A Nokia phone's weekly event: version 1.0, the 1.0 repeat rule
+# "W1 FR" without an end, AALARM, the organizer as an ATTENDEE with
+# ROLE=ORGANIZER and replies in STATUS.
+files["nokia-weekly.vcs"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:1.0",
+        "BEGIN:VEVENT",
+        "UID:b8Uq3GxLm1D4bY0wK2cR5R",
+        "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Fredagspils p=C3=A5 Kaia",
+        "LOCATION:Kaia, Tromsø",
+        "DTSTART:20240105T150000Z",
+        "DTEND:20240105T170000Z",
+        "RRULE:W1 FR",
+        "ATTENDEE;ROLE=ORGANIZER;STATUS=CONFIRMED:Kari Nordmann <kari@example.no>",
+        "ATTENDEE;ROLE=ATTENDEE;STATUS=CONFIRMED;RSVP=YES:ola@example.no",
+        "ATTENDEE;ROLE=ATTENDEE;STATUS=NEEDS ACTION;RSVP=YES:per@example.no",
+        "X-EPOCAGENDAENTRYTYPE:APPOINTMENT",
+        "CLASS:PRIVATE",
+        "SEQUENCE:0",
+        "X-METHOD:NONE",
+        "AALARM:20240105T144500Z;;;",
+        "LAST-MODIFIED:20240101T101010Z",
+        "PRIORITY:0",
+        "X-SYMBIAN-LUID:1212",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
+# --- Zoom's invitation mailed by a person: the link only in the
+# description, at the end of a sentence.
+files["zoom-description.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Mail Client//EN",
+        "VERSION:2.0",
+        "METHOD:REQUEST",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20240301T101010Z",
+        "DTSTART:20240312T130000Z",
+        "DTEND:20240312T134500Z",
+        "SUMMARY:Kundemøte",
+        "UID:c0ffee-zoom-description@example.no",
+        "ORGANIZER;CN=Per Hansen:mailto:per.hansen@example.no",
+        "DESCRIPTION:Hei!\\nVi tar det på Zoom: https://us06web.zoom.us/j/85512345678?pwd=Xy"
+        "Z9.\\nMøte-ID: 855 1234 5678",
+        "LOCATION:Digitalt",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- A meeting in Kuala Lumpur, as a mail client writes it: the zone named
+# by its display text (a comma in it escaped) with the file's own VTIMEZONE.
+files["kuala-lumpur.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Mail Client//EN",
+        "VERSION:2.0",
+        "METHOD:REQUEST",
+        "BEGIN:VTIMEZONE",
+        "TZID:Kuala Lumpur\\, Singapore",
+        "BEGIN:STANDARD",
+        "DTSTART:16010101T000000",
+        "TZOFFSETFROM:+0800",
+        "TZOFFSETTO:+0800",
+        "END:STANDARD",
+        "END:VTIMEZONE",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20240901T101010Z",
+        'DTSTART;TZID="Kuala Lumpur, Singapore":20240910T093000',
+        'DTEND;TZID="Kuala Lumpur, Singapore":20240910T094000',
+        "SUMMARY:Kort statusmøte",
+        "UID:kl-status-0910@example.my",
+        "ORGANIZER;CN=Siti Rahman:mailto:siti@example.my",
+        "LOCATION:Menara KL\\, tingkat 12",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
