@@ -152,10 +152,16 @@ void WriteAlarm2(const TvAlarm& alarm, const TvEvent& e, std::string& out) {
   std::string trigger = "TRIGGER";
   if (!Trigger2(alarm, e, trigger)) return;
   // An e-mail reminder needs its recipients, which are not kept: it shows.
+  // A reminder switched off (NONE) stays off.
   const bool audio = EqualsNoCase(alarm.Action, "AUDIO"sv);
-  out.append("BEGIN:VALARM\r\nACTION:").append(audio ? "AUDIO" : "DISPLAY").append("\r\n");
+  const bool off = EqualsNoCase(alarm.Action, "NONE"sv);
+  out.append("BEGIN:VALARM\r\nACTION:")
+      .append(audio ? "AUDIO"
+              : off ? "NONE"
+                    : "DISPLAY")
+      .append("\r\n");
   AppendFolded(trigger, out);
-  if (!audio) {
+  if (!audio && !off) {
     std::string line = "DESCRIPTION:";
     AppendText(alarm.Description.empty() ? std::string_view("Reminder") : alarm.Description, line);
     AppendFolded(line, out);

@@ -4,6 +4,7 @@
 // reminders as AALARM and DALARM lines.
 
 #include <cmath>
+#include <utility>
 
 #include "classlib/Ascii.h"
 #include "classlib/StringList.h"
@@ -117,7 +118,14 @@ void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& ou
   for (const TvAttendee& a : d.Attendees)
     if (!a.empty()) WritePerson1(a, false, out);
   for (const TvJoinLink& link : d.JoinLinks) {
-    out.append(link.Property).push_back(':');
+    out.append(link.Property);
+    for (const auto& [name, value] : {std::pair{";FEATURE="sv, std::string_view(link.Feature)},
+                                      std::pair{";LABEL="sv, std::string_view(link.Label)}}) {
+      if (value.empty()) continue;
+      out.append(name);
+      AppendParamValue(value, out);
+    }
+    out.push_back(':');
     AppendRaw(link.Uri, out);
     out.append("\r\n");
   }
@@ -142,6 +150,7 @@ void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& ou
     out.append("\r\n");
   }
   for (const TvAlarm& alarm : d.Alarms) {
+    if (EqualsNoCase(alarm.Action, "NONE"sv)) continue;  // switched off: 1.0 has no such alarm
     if (alarm.Property1.empty()) {
       WriteAlarm1(calendar, e, alarm, out);
     } else {  // a 1.0 alarm, as it was written

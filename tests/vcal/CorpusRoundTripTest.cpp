@@ -142,7 +142,12 @@ TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
         EXPECT_EQ(DescriptionOf(b), DescriptionOf(a));
         EXPECT_EQ(PeopleOf(b), PeopleOf(a));
         EXPECT_EQ(b.Details().Organizer.empty(), a.Details().Organizer.empty());
-        EXPECT_EQ(b.Details().Alarms.size(), a.Details().Alarms.size());
+        // 1.0 has no reminder that is switched off (ACTION:NONE).
+        const auto on = [](const TvEventDetails& d) {
+          return std::count_if(d.Alarms.begin(), d.Alarms.end(),
+                               [](const TvAlarm& x) { return x.Action != "NONE"; });
+        };
+        EXPECT_EQ(on(b.Details()), on(a.Details()));
         EXPECT_EQ(b.Details().ExDates.size(), a.Details().ExDates.size());
         EXPECT_EQ(b.Details().JoinLinks, a.Details().JoinLinks);
         EXPECT_EQ(b.Cancelled(), a.Cancelled());

@@ -132,7 +132,10 @@ def person(prop):
     if email.lower().startswith("mailto:"):
         email = email[7:]
     reply = str(prop.params.get("PARTSTAT", "NEEDS-ACTION")).upper()
-    return {"name": str(prop.params.get("CN", "")), "email": email.lower(), "reply": reply}
+    # RFC 6868's escapes in parameter values, which this peer leaves as they are.
+    name = re.sub(r"\^([n'^])", lambda m: {"n": "\n", "'": '"', "^": "^"}[m.group(1)],
+                  str(prop.params.get("CN", "")))
+    return {"name": name, "email": email.lower(), "reply": reply}
 
 
 def people_problems(expected, event):
