@@ -341,9 +341,10 @@ fi
 finish "$what"
 
 # Ctrl+PgDn moves to the next event; the status line tells which; Ctrl+S
-# saves the sheet shown, the one -Event:2 makes (the calendar holds two).
+# saves the sheet shown, the one a quiet run with -Event:2 makes (the
+# calendar holds two).
 what="moving between events"
-(cd "$work" && env -u DISPLAY "$linux" -From:holidays.ics -Event:2 -To:third-run.rtf -Quiet:Yes)
+(cd "$work" && wine "$exe" -From:holidays.ics -Event:2 -To:third-run.rtf -Quiet:Yes </dev/null >/dev/null 2>&1)
 start -From:holidays.ics -To:third.rtf
 if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/third.rtf" "Tittel"; then
   sleep 0.5
