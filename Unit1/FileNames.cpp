@@ -88,7 +88,7 @@ std::string ProposedSavePath(const std::string& input) {
   constexpr char kSeparator = '/';
   constexpr std::string_view kSeparators = "/";
 #endif
-  const std::string name = SheetFileName(input);
+  std::string name = SheetFileName(input);
   std::string folder;
   if (!input.empty() && input != kStandardStream) {
     const std::string path = classlib::ExpandFileName(input);

@@ -30,20 +30,17 @@ const std::array<std::string, 17>& UsageLines() {
 
 std::vector<std::string> WindowUsageLines() {
   std::vector<std::string> lines(UsageLines().begin(), UsageLines().end());
-  lines.insert(
-      lines.end(),
-      {
-          "",
-          "More options:",
-          "-LocalTime: Yes - Default, No - Show start and end as written, not in this machine's "
-          "time zone",
-          "-Event: 1 - Default, <n> - Show the n-th event, All - Show every event, each on a page "
-          "of "
-          "its own",
-          "-List: No - Default, Yes - Print each event's number, start and title, and do not open "
-          "application window",
-          "--help: Print every option and the exit codes",
-      });
+  const std::string local_time = "-LocalTime: Yes - Default, No - Show start and end as written, ";
+  const std::string event = "-Event: 1 - Default, <n> - Show the n-th event, All - Show every ";
+  const std::string list = "-List: No - Default, Yes - Print each event's number, start and ";
+  lines.insert(lines.end(), {
+                                "",
+                                "More options:",
+                                local_time + "not in this machine's time zone",
+                                event + "event, each on a page of its own",
+                                list + "title, and do not open application window",
+                                "--help: Print every option and the exit codes",
+                            });
   return lines;
 }
 

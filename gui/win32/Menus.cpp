@@ -25,7 +25,7 @@ bool ParseShortCut(std::string_view text, WORD command, ACCEL& accel) {
   }
   if (text.size() == 1 &&
       ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
-    accel.key = static_cast<WORD>(text[0]);
+    accel.key = static_cast<WORD>(static_cast<unsigned char>(text[0]));
   } else if (classlib::EqualsNoCase(text, "PGUP")) {
     accel.key = VK_PRIOR;
   } else if (classlib::EqualsNoCase(text, "PGDN")) {

@@ -51,64 +51,81 @@ int FormatText(HWND edit, HDC target, const RECT& area,
 
 }  // namespace
 
+// Where the next word goes on the page being drawn by DrawPages.
+struct TPageLayout {
+  HDC Target;
+  RECT Box;  // the printable area, in the target's pixels
+  const std::function<void(bool begin)>& Page;
+  int Pages = 1, X = 0, Y = 0;
+
+  void NewPage() {
+    Page(false);
+    Page(true);
+    ++Pages;
+    Y = Box.top;
+  }
+  // One word and its blank, in the selected font, on a new line or page
+  // when it does not fit.
+  void Word(const wchar_t* text, int count, int line) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(Target, text, count, &size);
+    if (X > Box.left && X + size.cx > Box.right) {
+      X = Box.left;
+      Y += line;
+    }
+    if (Y + line > Box.bottom && Y > Box.top) NewPage();
+    ::TextOutW(Target, X, Y, text, count);
+    X += size.cx;
+  }
+};
+
+HFONT RunFont(const TTextAttributes& attributes, const std::wstring& face, int dpi) {
+  const TFontStyles style = attributes.Style;
+  return ::CreateFontW(-::MulDiv(attributes.Size, dpi, 72), 0, 0, 0,
+                       (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
+                       (style & fsUnderline) != 0, (style & fsStrikeOut) != 0, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
 // Draws `paragraphs` on pages of `target` word by word, each run in its
 // size and style, a new page where a paragraph ends one or the next line
 // does not fit: for a control that lays out no pages (Wine's EM_FORMATRANGE
 // does nothing).
 int DrawPages(const std::vector<TParagraph>& paragraphs, const std::string& font, HDC target,
               const RECT& area, const std::function<void(bool begin)>& page) {
-  const int dpi_x = ::GetDeviceCaps(target, LOGPIXELSX),
-            dpi_y = ::GetDeviceCaps(target, LOGPIXELSY);
-  const RECT box{::MulDiv(area.left, dpi_x, 1440), ::MulDiv(area.top, dpi_y, 1440),
-                 ::MulDiv(area.right, dpi_x, 1440), ::MulDiv(area.bottom, dpi_y, 1440)};
+  const int dpi_x = ::GetDeviceCaps(target, LOGPIXELSX);
+  const int dpi_y = ::GetDeviceCaps(target, LOGPIXELSY);
+  TPageLayout layout{target,
+                     {::MulDiv(area.left, dpi_x, 1440), ::MulDiv(area.top, dpi_y, 1440),
+                      ::MulDiv(area.right, dpi_x, 1440), ::MulDiv(area.bottom, dpi_y, 1440)},
+                     page};
+  layout.X = layout.Box.left;
+  layout.Y = layout.Box.top;
   const std::wstring face = classlib::Widen(font);
-  int pages = 1, x = box.left, y = box.top;
   page(true);
   for (const TParagraph& paragraph : paragraphs) {
     int line = ::MulDiv(paragraph.Break.Size, dpi_y, 72) * 6 / 5;
     for (const TTextRun& run : paragraph.Runs) {
-      const TFontStyles style = run.Attributes.Style;
-      HFONT handle = ::CreateFontW(-::MulDiv(run.Attributes.Size, dpi_y, 72), 0, 0, 0,
-                                   (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
-                                   (style & fsUnderline) != 0, (style & fsStrikeOut) != 0,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+      HFONT handle = RunFont(run.Attributes, face, dpi_y);
       HGDIOBJ old = ::SelectObject(target, handle);
       line = std::max(line, ::MulDiv(run.Attributes.Size, dpi_y, 72) * 6 / 5);
       const std::wstring text = classlib::Widen(run.Text);
       for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find(L' ', at);
-        end = end == std::wstring::npos ? text.size() : end + 1;  // a word and its blank
-        SIZE size{};
-        ::GetTextExtentPoint32W(target, text.data() + at, static_cast<int>(end - at), &size);
-        if (x > box.left && x + size.cx > box.right) {
-          x = box.left;
-          y += line;
-        }
-        if (y + line > box.bottom && y > box.top) {
-          page(false);
-          page(true);
-          ++pages;
-          y = box.top;
-        }
-        ::TextOutW(target, x, y, text.data() + at, static_cast<int>(end - at));
-        x += size.cx;
+        const std::size_t blank = text.find(L' ', at);
+        const std::size_t end = blank == std::wstring::npos ? text.size() : blank + 1;
+        layout.Word(text.data() + at, static_cast<int>(end - at), line);
         at = end;
       }
       ::SelectObject(target, old);
       ::DeleteObject(handle);
     }
-    x = box.left;
-    y += line;
-    if (paragraph.PageBreak && &paragraph != &paragraphs.back()) {
-      page(false);
-      page(true);
-      ++pages;
-      y = box.top;
-    }
+    layout.X = layout.Box.left;
+    layout.Y += line;
+    if (paragraph.PageBreak && &paragraph != &paragraphs.back()) layout.NewPage();
   }
   page(false);
-  return pages;
+  return layout.Pages;
 }
 
 int FormatPages(HWND buffer, const std::vector<TParagraph>& paragraphs, const std::string& font,

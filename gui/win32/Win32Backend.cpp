@@ -148,6 +148,45 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam,
   return ::DefSubclassProc(edit, message, wparam, lparam);
 }
 
+// A menu command or, without menus, Ctrl+S (kSaveCommand).
+void OnCommand(TWindowState& state, WORD id) {
+  if (id == kSaveCommand) {
+    TForm* form = state.Form;
+    RunCommand(
+        state,
+        [form] {
+          if (form->OnSave) form->OnSave(form);
+        },
+        true);
+  } else if (id >= kFirstMenuCommand && id - kFirstMenuCommand < state.MenuBar.Actions.size()) {
+    // A copy: the command may build the menus anew.
+    const std::function<void()> action = state.MenuBar.Actions[id - kFirstMenuCommand];
+    RunCommand(state, action, true);
+  }
+}
+
+// A file dropped on a control, or a click on a link in it.
+LRESULT OnNotify(TWindowState* state, LPARAM lparam) {
+  const auto* header = reinterpret_cast<NMHDR*>(lparam);
+  if (state && header->code == EN_DROPFILES) {
+    DropFile(*state, static_cast<HDROP>(reinterpret_cast<ENDROPFILES*>(lparam)->hDrop));
+    return FALSE;  // the file's name is not inserted as text
+  }
+  if (header->code == EN_LINK) {
+    const auto& link = *reinterpret_cast<ENLINK*>(lparam);
+    if (link.msg == WM_LBUTTONUP) OpenLink(header->hwndFrom, link);
+  }
+  return 0;
+}
+
+// Whether the form lets the window close (after the text as shown went back).
+bool MayClose(TWindowState* state) {
+  if (!state || !state->Form->OnCloseQuery) return true;
+  bool close = true;
+  RunCommand(*state, [state, &close] { close = state->Form->OnCloseQuery(state->Form); });
+  return close;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<TWindowState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
@@ -160,48 +199,31 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     case WM_SETFOCUS:
       if (state && !state->Placements.empty()) ::SetFocus(state->Placements.front().Edit);
       return 0;
-    case WM_COMMAND: {
-      if (!state) return 0;
-      const WORD id = LOWORD(wparam);
-      if (id == kSaveCommand) {
-        const auto save = [state] {
-          if (state->Form->OnSave) state->Form->OnSave(state->Form);
-        };
-        RunCommand(*state, save, true);
-      } else if (id >= kFirstMenuCommand &&
-                 id - kFirstMenuCommand < state->MenuBar.Actions.size()) {
-        // A copy: the command may build the menus anew.
-        const std::function<void()> action = state->MenuBar.Actions[id - kFirstMenuCommand];
-        RunCommand(*state, action, true);
-      }
+    case WM_COMMAND:
+      if (state) OnCommand(*state, LOWORD(wparam));
       return 0;
-    }
     case WM_CLOSE:
-      if (state && state->Form->OnCloseQuery) {
-        bool close = true;
-        RunCommand(*state, [&] { close = state->Form->OnCloseQuery(state->Form); });
-        if (!close) return 0;
-      }
-      ::DestroyWindow(window);
+      if (MayClose(state)) ::DestroyWindow(window);
       return 0;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<NMHDR*>(lparam);
-      if (state && header->code == EN_DROPFILES) {
-        DropFile(*state, static_cast<HDROP>(reinterpret_cast<ENDROPFILES*>(lparam)->hDrop));
-        return FALSE;  // the file's name is not inserted as text
-      }
-      if (header->code == EN_LINK) {
-        const auto& link = *reinterpret_cast<ENLINK*>(lparam);
-        if (link.msg == WM_LBUTTONUP) OpenLink(header->hwndFrom, link);
-      }
-      return 0;
-    }
+    case WM_NOTIFY:
+      return OnNotify(state, lparam);
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;
     default:
       return ::DefWindowProcW(window, message, wparam, lparam);
   }
+}
+
+// The status bar under the controls, and its height.
+void AddStatusBar(TWindowState& state, HWND window, HINSTANCE instance) {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&classes);
+  state.Status = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                   window, nullptr, instance, nullptr);
+  RECT bar{};
+  if (state.Status && ::GetWindowRect(state.Status, &bar))
+    state.StatusHeight = bar.bottom - bar.top;
 }
 
 bool RegisterFormClass(HINSTANCE instance) {
@@ -250,15 +272,7 @@ class TWin32Backend final : public TBackend {
     TWindowState state;
     state.Window = window;
     if (!form.Menus.empty()) BuildMenuBar(window, form, state.MenuBar);
-    if (form.StatusBar) {
-      const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
-      ::InitCommonControlsEx(&classes);
-      state.Status = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                       window, nullptr, instance, nullptr);
-      RECT bar{};
-      if (state.Status && ::GetWindowRect(state.Status, &bar))
-        state.StatusHeight = bar.bottom - bar.top;
-    }
+    if (form.StatusBar) AddStatusBar(state, window, instance);
     // The menu bar and the status bar add to the client area of the design.
     RECT frame{0, 0, client_width, client_height + state.StatusHeight};
     ::AdjustWindowRectEx(&frame, style, state.MenuBar.Menu != nullptr, 0);

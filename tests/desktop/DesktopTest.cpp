@@ -488,12 +488,13 @@ TEST_F(Desktop, ALongDescriptionBringsAScrollBar) {
     TWorkedWindow window(display_, {files[i]}, runtime_.path());
     const std::vector<xcb_window_t> shown = window.Windows(1);
     ASSERT_EQ(shown.size(), 1u);
-    // The strip beside the right edge, within the text area's frame.
+    // The strip beside the right edge, within the text area's frame: below
+    // the menu bar, above the status bar.
     TXClient::Box strip = window.X().Geometry(shown[0]);
     strip.x += strip.width - 16;
     strip.width = 12;
-    strip.y += 8;
-    strip.height -= 16;
+    strip.y += 30;
+    strip.height -= 60;
     pixels[i] = window.X().NonWhitePixels(strip);
     if (const char* shots = std::getenv("EVLORA_SCREENSHOTS")) {
       std::system(("DISPLAY=" + display_ + " import -window root " + shots + "/scroll-" +

@@ -341,20 +341,21 @@ fi
 finish "$what"
 
 # Ctrl+PgDn moves to the next event; the status line tells which; Ctrl+S
-# saves the sheet shown, the one -Event:3 makes.
+# saves the sheet shown, the one a quiet run with -Event:2 makes (the
+# calendar holds two).
 what="moving between events"
-(cd "$work" && env -u DISPLAY "$linux" -From:holidays.ics -Event:3 -To:third-run.rtf -Quiet:Yes)
+(cd "$work" && wine "$exe" -From:holidays.ics -Event:2 -To:third-run.rtf -Quiet:Yes </dev/null >/dev/null 2>&1)
 start -From:holidays.ics -To:third.rtf
 if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/third.rtf" "Tittel"; then
   sleep 0.5
   press "$id" ctrl+Next
-  xdotool key ctrl+Next ctrl+Next ctrl+Prior
+  xdotool key ctrl+Next ctrl+Prior ctrl+Next
   sleep 0.5
-  import -window root "$out/event-3.png"
+  import -window root "$out/event-2.png"
   echo stale >"$work/third.rtf"
   xdotool key ctrl+s
   wait_text "$work/third.rtf" "Tittel" || fail "$what: nothing saved"
-  cmp -s "$work/third-run.rtf" "$work/third.rtf" || fail "$what: not the third event's sheet"
+  cmp -s "$work/third-run.rtf" "$work/third.rtf" || fail "$what: not the second event's sheet"
 else
   fail "$what: no window"
 fi
