@@ -127,11 +127,13 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
 
 std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& formats,
                       bool local_time) {
+  std::vector<const vcal::TvEvent*> events;
+  for (int i = 0; i < calendar.vEvents().Count(); ++i) events.push_back(&calendar.vEvents()[i]);
+  const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
   std::string list;
-  for (int i = 0; i < calendar.vEvents().Count(); ++i) {
-    const vcal::TvEvent& event = calendar.vEvents()[i];
-    list += std::to_string(i + 1) + '\t' + EventTimeTexts(event, formats, local_time).Start + '\t' +
-            PrepareInline(event.Summary()) + '\n';
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    list += std::to_string(i + 1) + '\t' + times[i].Start + '\t' +
+            PrepareInline(events[i]->Summary()) + '\n';
   }
   return list;
 }

@@ -55,14 +55,22 @@ std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
 }  // namespace
 
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
-                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::span<const vcal::TvTimeZone* const>> file_zones,
                   std::span<const std::int64_t> after, LocalToUtc (*database)()) {
+  const std::size_t count = std::min({values.size(), zones.size(), file_zones.size()});
+  // Zone by zone: the database then selects each zone once.
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&zones](std::size_t a, std::size_t b) { return zones[a] < zones[b]; });
   std::vector<std::optional<std::int64_t>> utc(values.size());
-  for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
-    if (zones[i].empty()) continue;
-    if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
-      utc[i] = ToUtc(zones[i], *local, file_zones, database);
-  }
+  system_zones::InBatch([&] {
+    for (const std::size_t i : order) {
+      if (zones[i].empty()) continue;
+      if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
+        utc[i] = ToUtc(zones[i], *local, file_zones[i], database);
+    }
+  });
   // Exact time after a value: on the time line where the zone is known, on
   // the clock where it is not.
   for (std::size_t i = 0; i < values.size() && i < after.size(); ++i) {
@@ -75,6 +83,13 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
   }
   if (std::none_of(utc.begin(), utc.end(), [](const auto& t) { return t.has_value(); })) return;
   system_zones::ToReaderClock(values, utc);
+}
+
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::int64_t> after, LocalToUtc (*database)()) {
+  const std::vector<std::span<const vcal::TvTimeZone* const>> each(values.size(), file_zones);
+  ToLocalTimes(values, zones, each, after, database);
 }
 
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,

@@ -163,8 +163,8 @@ TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
   }
 }
 
-// The system database gives what date/tz alone gives, on both sides of every
-// change, also for times skipped or met twice.
+// The system database as the C library reads it gives what date/tz gives, on
+// both sides of every change, also for times skipped or met twice.
 TEST(SystemLocalToUtc, AgreesWithDateTz) {
   for (const char* zone : {"Europe/Oslo", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
                            "America/Sao_Paulo", "Etc/UTC"}) {
@@ -235,11 +235,12 @@ TEST(SystemZones, TimesAroundChangesAsBefore) {
       {"Europe/Oslo", 2040, 7, 1, 12, 0, "UTC", "2040-07-01 10:00:00"},
       {"Europe/Oslo", 2100, 7, 1, 12, 0, "UTC", "2100-07-01 10:00:00"},
       {"Europe/Oslo", 2100, 12, 1, 12, 0, "UTC", "2100-12-01 11:00:00"},
-      // Names that are no zone stay as written; "right/" is read by its tail.
+      // Names that are no zone file stay as written; the database's other
+      // files are read as the C library reads them.
       {"Nowhere/Unknown", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
       {"zone.tab", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
-      {"Factory", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
-      {"posixrules", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
+      {"Factory", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 14:00:00"},
+      {"posixrules", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 16:00:00"},
       {"right/Europe/Oslo", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 10:00:00"},
       // The reader's zone in every form of TZ.
       {"UTC", 2024, 3, 31, 0, 59, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 01:59:00"},
