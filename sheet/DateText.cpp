@@ -1,6 +1,7 @@
 #include "sheet/DateText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <utility>
 
@@ -63,12 +64,16 @@ std::string IcuLocaleId(std::string_view name) {
 
 void AppendNumber(std::string& out, int value, std::size_t min_digits,
                   const TDateFormats& formats) {
-  std::string digits = std::to_string(std::abs(value));
-  if (digits.size() < min_digits) digits.insert(0, min_digits - digits.size(), '0');
+  char buffer[16];
+  const std::string_view digits(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, std::abs(value)).ptr - buffer);
+  const std::size_t zeros = digits.size() < min_digits ? min_digits - digits.size() : 0;
   if (formats.Digits.size() != 10) {
+    out.append(zeros, '0');
     out += digits;
     return;
   }
+  for (std::size_t i = 0; i < zeros; ++i) out += formats.Digits[0];
   for (char d : digits) out += formats.Digits[static_cast<std::size_t>(d - '0')];
 }
 

@@ -61,8 +61,9 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
   // Zone by zone: the database then selects each zone once.
   std::vector<std::size_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&zones](std::size_t a, std::size_t b) { return zones[a] < zones[b]; });
+  const auto by_zone = [&zones](std::size_t a, std::size_t b) { return zones[a] < zones[b]; };
+  if (!std::is_sorted(order.begin(), order.end(), by_zone))
+    std::stable_sort(order.begin(), order.end(), by_zone);
   std::vector<std::optional<std::int64_t>> utc(values.size());
   system_zones::InBatch([&] {
     for (const std::size_t i : order) {
