@@ -128,6 +128,7 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
 std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& formats,
                       bool local_time) {
   std::vector<const vcal::TvEvent*> events;
+  events.reserve(static_cast<std::size_t>(calendar.vEvents().Count()));
   for (int i = 0; i < calendar.vEvents().Count(); ++i) events.push_back(&calendar.vEvents()[i]);
   const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
   std::string list;

@@ -5,6 +5,7 @@
 #include "ScopedEnvironment.h"
 #include "TzReference.h"
 #include "sheet/DateText.h"
+#include "sheet/EventSheet.h"
 #include "sheet/LocalTime.h"
 #include "sheet/ZoneRules.h"
 #include "vCal/vCal.h"
@@ -365,6 +366,49 @@ TEST_F(LocalTime, ABatchConvertsEachTimeAsAlone) {
   }
   EXPECT_EQ(expected[0], "2024-07-01 02:00:00");
   EXPECT_EQ(expected[1], "2024-01-02 05:30:00");
+  EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
+}
+
+// The times of many events at once, in zones that alternate, the file's own
+// among them: each as its event alone gives it.
+TEST_F(LocalTime, EventsConvertTogetherAsEachAlone) {
+  std::string text = "BEGIN:VCALENDAR\r\n";
+  const char* const lines[][2] = {
+      {"DTSTART;TZID=Asia/Tokyo:20240701T090000", "DTEND:20240701T100000Z"},
+      {"DTSTART;TZID=Own:20240101T233000", "DURATION:PT90M"},
+      {"DTSTART;TZID=W. Europe Standard Time:20240331T023000", "DTEND;VALUE=DATE:20240402"},
+      {"DTSTART;TZID=Own:20240701T120000", "DTEND;TZID=America/New_York:20241103T013000"},
+  };
+  const int offsets[] = {0, 300, 0, -90};
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    char own[160];
+    std::snprintf(own, sizeof own,
+                  "BEGIN:VTIMEZONE\r\nTZID:Own\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                  "TZOFFSETFROM:+%04d\r\nTZOFFSETTO:+%04d\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n",
+                  offsets[i], offsets[i]);
+    text += std::string(own) + "BEGIN:VEVENT\r\n" + lines[i][0] + "\r\n" + lines[i][1] +
+            "\r\nEND:VEVENT\r\n";
+  }
+  text += "END:VCALENDAR\r\n";
+  classlib::TMemoryStream stream(text);
+  calendar.LoadFromStream(stream);
+  std::vector<const vcal::TvEvent*> events;
+  std::vector<SheetTimeTexts> alone;
+  const TDateFormats formats{"y-MM-dd", "HH:mm:ss", {}, {}, {}};
+  for (int i = 0; i < calendar.vEvents().Count(); ++i) {
+    events.push_back(&calendar.vEvents()[i]);
+    alone.push_back(EventTimeTexts(calendar.vEvents()[i], formats, true));
+  }
+  ASSERT_EQ(events.size(), std::size(lines));
+  const std::vector<SheetTimeTexts> together = EventTimeTexts(events, formats, true);
+  ASSERT_EQ(together.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(together[i].Start, alone[i].Start);
+    EXPECT_EQ(together[i].End, alone[i].End);
+  }
+  EXPECT_EQ(together[0].Start, "2024-07-01 02:00:00");
+  EXPECT_EQ(together[2].Start, "2024-03-31 03:30:00");  // skipped: the offset before
   EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
 }
 
