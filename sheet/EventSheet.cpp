@@ -133,27 +133,39 @@ SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& fo
 
 namespace {
 
-// Appends the lines of one event at the end of the control.
+// Appends the lines of one event at the end of the control. Each value and
+// its line break are inserted one after the other, never joined first.
 void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
                       const SheetTimeTexts& times) {
   using gui::fsBold;
-  const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
-    edit.SelAttributes().Size = size;
-    edit.SelAttributes().Style = style;
+  const auto label = [&edit](std::string_view text) {
+    edit.SelAttributes().Size = 13;
+    edit.SelAttributes().Style = fsBold;
     edit.SetSelText(text);
   };
-  insert(13, fsBold, "Tittel: ");
-  insert(13, 0, PrepareInline(event.Summary()) + "\r\n");
+  const auto line = [&edit](std::string_view text) {
+    edit.SelAttributes().Size = 13;
+    edit.SelAttributes().Style = 0;
+    edit.SetSelText(text);
+    edit.SetSelText("\r\n");
+  };
+  label("Tittel: ");
+  line(PrepareInline(event.Summary()));
   // Every description line, or one empty paragraph when there is none.
   const auto& description = event.Description().Lines();
   if (description.empty()) edit.Lines().Add("  ");
-  for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
-  insert(13, fsBold, "Hvor: ");
-  insert(13, 0, PrepareInline(event.Location()) + "\r\n");
-  insert(13, fsBold, "Start: ");
-  insert(13, 0, times.Start + "\r\n");
-  insert(13, fsBold, "Slutt: ");
-  insert(13, 0, times.End + "\r\n");
+  std::string indented;
+  for (const std::string& text : description) {
+    indented.assign("  ");
+    indented += PrepareDescription(text);
+    edit.Lines().Add(indented);
+  }
+  label("Hvor: ");
+  line(PrepareInline(event.Location()));
+  label("Start: ");
+  line(times.Start);
+  label("Slutt: ");
+  line(times.End);
 }
 
 }  // namespace

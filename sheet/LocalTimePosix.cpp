@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sheet/RegionalData.h"
@@ -44,6 +45,41 @@ bool IsZoneFile(std::string_view name) {
   return tzif;
 }
 
+constexpr long long kDay = 86400;
+
+// The start of the UTC day that holds t.
+long long DayOf(long long t) { return t - ((t % kDay) + kDay) % kDay; }
+
+// The UTC offset in seconds of the selected zone at the instant t.
+long long OffsetAt(long long t) {
+  const auto seconds = static_cast<std::time_t>(t);
+  std::tm tm{};
+  return ::localtime_r(&seconds, &tm) ? tm.tm_gmtoff : 0;
+}
+
+// The offsets of one zone at the starts of UTC days, each asked of the C
+// library once. Where a day starts and ends with the same offset, that offset
+// holds for all of it: no zone changes its offset and back within one day.
+class DayOffsets {
+ public:
+  long long At(long long day) {
+    const auto [it, added] = offsets_.try_emplace(day, 0);
+    if (added) it->second = OffsetAt(day);
+    return it->second;
+  }
+  // The offset at t when it is that of the whole day around it.
+  std::optional<long long> Steady(long long t) {
+    const long long day = DayOf(t);
+    const long long offset = At(day);
+    if (At(day + kDay) != offset) return std::nullopt;
+    return offset;
+  }
+  void Clear() { offsets_.clear(); }
+
+ private:
+  std::unordered_map<long long, long long> offsets_;
+};
+
 // Selects zones for the C library's local time, and puts TZ back as it was
 // when it ends. Selecting the zone already selected costs nothing, so while
 // one is open for a batch of times (see ToLocalTimes), every time in the same
@@ -74,7 +110,10 @@ class ZoneSwitch {
     ::setenv("TZ", value.c_str(), 1);
     ::tzset();
     selected_ = name;
+    days_.Clear();
   }
+  // The offsets of the selected zone at the starts of days.
+  DayOffsets& Days() noexcept { return days_; }
   // The switch of the batch being converted, if any.
   static ZoneSwitch* OpenBatch() noexcept { return open_batch_; }
 
@@ -83,16 +122,10 @@ class ZoneSwitch {
   const bool batch_;
   std::optional<std::string> old_;
   std::string selected_;
+  DayOffsets days_;
 };
 
 thread_local ZoneSwitch* ZoneSwitch::open_batch_ = nullptr;
-
-// The UTC offset in seconds of the selected zone at the instant t.
-long long OffsetAt(long long t) {
-  const auto seconds = static_cast<std::time_t>(t);
-  std::tm tm{};
-  return ::localtime_r(&seconds, &tm) ? tm.tm_gmtoff : 0;
-}
 
 }  // namespace
 
@@ -128,13 +161,18 @@ void InBatch(const std::function<void()>& work) {
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {
   ::tzset();  // TZ as it stands now
+  DayOffsets days;
   for (std::size_t i = 0; i < values.size() && i < utc.size(); ++i) {
     if (!utc[i]) continue;
     const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
-    const std::time_t seconds = static_cast<std::time_t>((*utc[i] - ms) / 1000);
+    const long long seconds = (*utc[i] - ms) / 1000;
+    if (const std::optional<long long> offset = days.Steady(seconds)) {
+      values[i] = FromWallMilliseconds(*utc[i] + *offset * 1000LL);
+      continue;
+    }
+    const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (::localtime_r(&seconds, &tm))
-      values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
+    if (::localtime_r(&t, &tm)) values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
   }
 }
 
@@ -145,6 +183,15 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   std::optional<ZoneSwitch> own;
   ZoneSwitch& zones = ZoneSwitch::OpenBatch() ? *ZoneSwitch::OpenBatch() : own.emplace(false);
   zones.Select(name);
+  // Most times lie in days without a change: the offset of the day before,
+  // the day itself and the day after is the answer.
+  const long long first = DayOf(local - kDay);
+  const long long offset = zones.Days().At(first);
+  if (zones.Days().At(first + kDay) == offset && zones.Days().At(first + 2 * kDay) == offset &&
+      zones.Days().At(first + 3 * kDay) == offset) {
+    *utc = local - offset;
+    return 1;
+  }
   // The offsets a day before and a day after: between them lies at most one
   // change. The time read with the earlier offset is the answer when that
   // offset is in force then (also when the time occurs twice) or when the

@@ -203,9 +203,10 @@ std::string TRichEditLines::Strings(int Index) const {
 void TRichEditLines::Add(std::string_view S) {
   owner_.SetSelStart(owner_.GetTextLen());
   if (!owner_.Paragraphs().back().Runs.empty()) owner_.SetSelText("\r\n");
-  std::string text(S);
-  text += "\r\n";
-  owner_.SetSelText(text);
+  // At the end of the text, S and its break one after the other are S with
+  // its break.
+  owner_.SetSelText(S);
+  owner_.SetSelText("\r\n");
 }
 
 std::string TRichEditLines::Text() const {
