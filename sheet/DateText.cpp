@@ -134,9 +134,9 @@ void AppendField(std::string& out, char letter, std::size_t count, const classli
   }
 }
 
-std::string Format(std::string_view pattern, const classlib::DateTimeParts& t,
-                   const TDateFormats& formats) {
-  std::string out;
+// Appends `pattern` filled with the fields of t.
+void AppendFormat(std::string& out, std::string_view pattern, const classlib::DateTimeParts& t,
+                  const TDateFormats& formats) {
   bool quoted = false;
   for (std::size_t i = 0; i < pattern.size();) {
     const char c = pattern[i];
@@ -160,7 +160,6 @@ std::string Format(std::string_view pattern, const classlib::DateTimeParts& t,
     AppendField(out, c, j - i, t, formats);
     i = j;
   }
-  return out;
 }
 
 }  // namespace
@@ -186,10 +185,12 @@ TDateFormats DateFormatsFor(std::string_view locale_name) {
 std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats) {
   const classlib::DateTimeParts parts = classlib::DecodeDateTime(value);
   if (!parts.valid) return "";
-  std::string text = Format(formats.ShortDate, parts, formats);
+  std::string text;
+  text.reserve(32);  // a date and a time in any locale's digits, mostly
+  AppendFormat(text, formats.ShortDate, parts, formats);
   if (parts.hour || parts.minute || parts.second || parts.msec) {
     text += ' ';
-    text += Format(formats.LongTime, parts, formats);
+    AppendFormat(text, formats.LongTime, parts, formats);
   }
   return text;
 }

@@ -112,6 +112,7 @@ class ZoneSwitch {
     selected_ = name;
     days_.Clear();
   }
+  [[nodiscard]] const std::string& Selected() const noexcept { return selected_; }
   // The offsets of the selected zone at the starts of days.
   DayOffsets& Days() noexcept { return days_; }
   // The switch of the batch being converted, if any.
@@ -179,9 +180,13 @@ void ToReaderClock(std::span<classlib::TDateTime> values,
 }  // namespace system_zones
 
 int SystemLocalToUtc(const char* name, long long local, long long* utc) {
-  if (!system_zones::MayBeZoneName(name) || !IsZoneFile(name)) return 0;
+  // The zone a batch has selected was found a zone file when it was selected.
+  ZoneSwitch* const batch = ZoneSwitch::OpenBatch();
+  if (!(batch && batch->Selected() == name)) {
+    if (!system_zones::MayBeZoneName(name) || !IsZoneFile(name)) return 0;
+  }
   std::optional<ZoneSwitch> own;
-  ZoneSwitch& zones = ZoneSwitch::OpenBatch() ? *ZoneSwitch::OpenBatch() : own.emplace(false);
+  ZoneSwitch& zones = batch ? *batch : own.emplace(false);
   zones.Select(name);
   // Most times lie in days without a change: the offset of the day before,
   // the day itself and the day after is the answer.
