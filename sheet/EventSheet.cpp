@@ -173,6 +173,14 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
                        const TDateFormats& formats, bool no_credit, bool local_time) {
   edit.Clear();
+  // Each event's paragraphs: title, description lines (one at least), place,
+  // start, end, and the page break before every event but the first.
+  std::size_t paragraphs = 4;
+  for (const vcal::TvEvent* event : events)
+    paragraphs += 5 + std::max<std::size_t>(event->Description().Lines().size(), 1);
+  // A description line may break into more: twice the count leaves room for
+  // them, and room never written to costs no memory.
+  edit.ReserveParagraphs(2 * paragraphs);
   edit.SetSelStart(edit.GetTextLen());
   const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
   for (std::size_t i = 0; i < events.size(); ++i) {

@@ -23,9 +23,11 @@ void AppendRun(std::vector<TTextRun>& runs, std::string_view text, TTextAttribut
   if (text.empty()) return;
   if (!runs.empty() && runs.back().Attributes == attributes) {
     runs.back().Text += text;
-  } else {
-    runs.push_back({std::string(text), attributes});
+    return;
   }
+  // Most paragraphs hold a label and its value: room for both at once.
+  if (runs.empty()) runs.reserve(2);
+  runs.push_back({std::string(text), attributes});
 }
 
 // Splits runs at a UTF-16 offset into the part before and the part after.
