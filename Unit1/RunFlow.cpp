@@ -176,11 +176,15 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
 
 std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& formats,
                       bool local_time) {
+  std::vector<const vcal::TvEvent*> events;
+  events.reserve(static_cast<std::size_t>(calendar.vEvents().Count()));
+  for (int i = 0; i < calendar.vEvents().Count(); ++i) events.push_back(&calendar.vEvents()[i]);
+  const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
   std::string list;
-  for (int i = 0; i < calendar.vEvents().Count(); ++i) {
-    const vcal::TvEvent& event = calendar.vEvents()[i];
-    list += std::to_string(i + 1) + '\t' + EventTimeTexts(event, formats, local_time).Start + '\t' +
-            PrepareInline(event.Summary()) + (IsCancelled(event) ? " AVLYST\n" : "\n");
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    list += std::to_string(i + 1) + '\t' + times[i].Start + '\t' +
+            PrepareInline(events[i]->Summary()) +
+            (IsCancelled(*events[i]) ? " AVLYST\n" : "\n");
   }
   return list;
 }

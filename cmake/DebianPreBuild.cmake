@@ -3,8 +3,8 @@
 # The evlora package's dependencies, from its binaries (dpkg-shlibdeps): the
 # libraries of the programs in bin/ become Depends, those of the Qt window
 # module only Recommends, since the program loads the module, and Qt with it,
-# only when it shows a window. date/tz and the C library read tzdata's zoneinfo
-# to show times in the reader's zone.
+# only when it shows a window. The C library reads tzdata's zoneinfo to show
+# times in the reader's zone.
 set(stage "${CPACK_TEMPORARY_DIRECTORY}/evlora")
 if(IS_DIRECTORY "${stage}")
   set(programs "")

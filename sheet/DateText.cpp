@@ -1,6 +1,7 @@
 #include "sheet/DateText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <utility>
 
@@ -63,12 +64,16 @@ std::string IcuLocaleId(std::string_view name) {
 
 void AppendNumber(std::string& out, int value, std::size_t min_digits,
                   const TDateFormats& formats) {
-  std::string digits = std::to_string(std::abs(value));
-  if (digits.size() < min_digits) digits.insert(0, min_digits - digits.size(), '0');
+  char buffer[16];
+  const std::string_view digits(
+      buffer, std::to_chars(buffer, buffer + sizeof buffer, std::abs(value)).ptr - buffer);
+  const std::size_t zeros = digits.size() < min_digits ? min_digits - digits.size() : 0;
   if (formats.Digits.size() != 10) {
+    out.append(zeros, '0');
     out += digits;
     return;
   }
+  for (std::size_t i = 0; i < zeros; ++i) out += formats.Digits[0];
   for (char d : digits) out += formats.Digits[static_cast<std::size_t>(d - '0')];
 }
 
@@ -129,9 +134,9 @@ void AppendField(std::string& out, char letter, std::size_t count, const classli
   }
 }
 
-std::string Format(std::string_view pattern, const classlib::DateTimeParts& t,
-                   const TDateFormats& formats) {
-  std::string out;
+// Appends `pattern` filled with the fields of t.
+void AppendFormat(std::string& out, std::string_view pattern, const classlib::DateTimeParts& t,
+                  const TDateFormats& formats) {
   bool quoted = false;
   for (std::size_t i = 0; i < pattern.size();) {
     const char c = pattern[i];
@@ -155,7 +160,6 @@ std::string Format(std::string_view pattern, const classlib::DateTimeParts& t,
     AppendField(out, c, j - i, t, formats);
     i = j;
   }
-  return out;
 }
 
 }  // namespace
@@ -181,10 +185,12 @@ TDateFormats DateFormatsFor(std::string_view locale_name) {
 std::string DateTimeText(classlib::TDateTime value, const TDateFormats& formats) {
   const classlib::DateTimeParts parts = classlib::DecodeDateTime(value);
   if (!parts.valid) return "";
-  std::string text = Format(formats.ShortDate, parts, formats);
+  std::string text;
+  text.reserve(32);  // a date and a time in any locale's digits, mostly
+  AppendFormat(text, formats.ShortDate, parts, formats);
   if (parts.hour || parts.minute || parts.second || parts.msec) {
     text += ' ';
-    text += Format(formats.LongTime, parts, formats);
+    AppendFormat(text, formats.LongTime, parts, formats);
   }
   return text;
 }

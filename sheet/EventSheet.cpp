@@ -90,48 +90,82 @@ std::string PrepareInline(std::string_view text) {
   return out;
 }
 
+std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const> events,
+                                           const TDateFormats& formats, bool local_time) {
+  // Every start and end together: a zone they share is looked up once.
+  // Without local times the zones are left out, and a duration's exact time
+  // is added on the clock.
+  const std::size_t n = events.size();
+  std::vector<SheetTimes> t(n);
+  std::vector<std::vector<const vcal::TvTimeZone*>> file_zones(n);
+  std::vector<classlib::TDateTime> times(2 * n);
+  std::vector<std::string_view> zones(2 * n);
+  std::vector<std::int64_t> after(2 * n);
+  std::vector<std::span<const vcal::TvTimeZone* const>> zones_of(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    t[i] = EventTimes(*events[i]);
+    file_zones[i] = FileZones(*events[i]);
+    times[2 * i] = t[i].Start;
+    times[2 * i + 1] = t[i].End;
+    if (local_time) {
+      zones[2 * i] = t[i].StartZone;
+      zones[2 * i + 1] = t[i].EndZone;
+    }
+    after[2 * i + 1] = t[i].EndAfterMs;
+    zones_of[2 * i] = zones_of[2 * i + 1] = file_zones[i];
+  }
+  ToLocalTimes(times, zones, zones_of, after);
+  std::vector<SheetTimeTexts> texts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (t[i].HasStart) texts[i].Start = DateTimeText(times[2 * i], formats);
+    if (t[i].HasEnd) texts[i].End = DateTimeText(times[2 * i + 1], formats);
+  }
+  return texts;
+}
+
 SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& formats,
                               bool local_time) {
-  // Start and end together: a zone they share is looked up once. Without
-  // local times the zones are left out, and a duration's exact time is
-  // added on the clock.
-  const SheetTimes t = EventTimes(event);
-  classlib::TDateTime times[] = {t.Start, t.End};
-  std::string_view zones[] = {t.StartZone, t.EndZone};
-  if (!local_time) zones[0] = zones[1] = {};
-  const std::int64_t after[] = {0, t.EndAfterMs};
-  ToLocalTimes(times, zones, FileZones(event), after);
-  return {t.HasStart ? DateTimeText(times[0], formats) : std::string(),
-          t.HasEnd ? DateTimeText(times[1], formats) : std::string()};
+  const vcal::TvEvent* const events[] = {&event};
+  return std::move(EventTimeTexts(events, formats, local_time).front());
 }
 
 namespace {
 
-// Appends the lines of one event at the end of the control.
-void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,
-                      bool local_time, bool details, TLeftOut left_out) {
+// Appends the lines of one event at the end of the control. Each value and
+// its line break are inserted one after the other, never joined first.
+void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
+                      const SheetTimeTexts& times, TLeftOut left_out, bool details,
+                      const TDateFormats& formats, bool local_time) {
   using gui::fsBold;
-  const auto insert = [&edit](int size, gui::TFontStyles style, const std::string& text) {
-    edit.SelAttributes().Size = size;
-    edit.SelAttributes().Style = style;
+  const auto label = [&edit](std::string_view text) {
+    edit.SelAttributes().Size = 13;
+    edit.SelAttributes().Style = fsBold;
     edit.SetSelText(text);
   };
+  const auto line = [&edit](std::string_view text) {
+    edit.SelAttributes().Size = 13;
+    edit.SelAttributes().Style = 0;
+    edit.SetSelText(text);
+    edit.SetSelText("\r\n");
+  };
   if (details) AppendCancelledLine(edit, event);
-  insert(13, fsBold, "Tittel: ");
-  insert(13, 0, PrepareInline(event.Summary()) + "\r\n");
+  label("Tittel: ");
+  line(PrepareInline(event.Summary()));
   // Every description line, or one empty paragraph when there is none.
   const auto& description = event.Description().Lines();
   if (description.empty()) edit.Lines().Add("  ");
-  for (const std::string& line : description) edit.Lines().Add("  " + PrepareDescription(line));
-  insert(13, fsBold, "Hvor: ");
-  insert(13, 0, PrepareInline(event.Location()) + "\r\n");
-  SheetTimeTexts times = EventTimeTexts(event, formats, local_time);
-  if (left_out.Start) times.Start.clear();
-  if (left_out.End) times.End.clear();
-  insert(13, fsBold, "Start: ");
-  insert(13, 0, times.Start + "\r\n");
-  insert(13, fsBold, "Slutt: ");
-  insert(13, 0, times.End + "\r\n");
+  std::string indented;
+  for (const std::string& text : description) {
+    indented.assign("  ");
+    indented += PrepareDescription(text);
+    edit.Lines().Add(indented);
+  }
+  label("Hvor: ");
+  line(PrepareInline(event.Location()));
+  label("Start: ");
+  line(left_out.Start ? std::string_view() : times.Start);
+  label("Slutt: ");
+  line(left_out.End ? std::string_view() : times.End);
   if (details) AppendDetailLines(edit, event, formats, local_time);
 }
 
@@ -141,11 +175,20 @@ void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* cons
                        const TDateFormats& formats, bool no_credit, bool local_time, bool details,
                        std::span<const TLeftOut> left_out) {
   edit.Clear();
+  // Each event's paragraphs: title, description lines (one at least), place,
+  // start, end, and the page break before every event but the first.
+  std::size_t paragraphs = 4;
+  for (const vcal::TvEvent* event : events)
+    paragraphs += 5 + std::max<std::size_t>(event->Description().Lines().size(), 1);
+  // A description line may break into more: twice the count leaves room for
+  // them, and room never written to costs no memory.
+  edit.ReserveParagraphs(2 * paragraphs);
   edit.SetSelStart(edit.GetTextLen());
+  const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (i > 0) edit.AddPageBreak();
-    AppendEventLines(edit, *events[i], formats, local_time, details,
-                     i < left_out.size() ? left_out[i] : TLeftOut{});
+    AppendEventLines(edit, *events[i], times[i], i < left_out.size() ? left_out[i] : TLeftOut{},
+                     details, formats, local_time);
   }
   if (!no_credit) {
     edit.SelAttributes().Size = 8;

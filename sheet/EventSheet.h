@@ -86,5 +86,9 @@ struct SheetTimeTexts {
 };
 SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& formats,
                               bool local_time);
+// The same for many events at once (texts[i] for events[i]): each zone is
+// then read once for all of them.
+std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const> events,
+                                           const TDateFormats& formats, bool local_time);
 
 }  // namespace evlora

@@ -55,14 +55,23 @@ std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
 }  // namespace
 
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
-                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::span<const vcal::TvTimeZone* const>> file_zones,
                   std::span<const std::int64_t> after, LocalToUtc (*database)()) {
+  const std::size_t count = std::min({values.size(), zones.size(), file_zones.size()});
+  // Zone by zone: the database then selects each zone once.
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  const auto by_zone = [&zones](std::size_t a, std::size_t b) { return zones[a] < zones[b]; };
+  if (!std::is_sorted(order.begin(), order.end(), by_zone))
+    std::stable_sort(order.begin(), order.end(), by_zone);
   std::vector<std::optional<std::int64_t>> utc(values.size());
-  for (std::size_t i = 0; i < values.size() && i < zones.size(); ++i) {
-    if (zones[i].empty()) continue;
-    if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
-      utc[i] = ToUtc(zones[i], *local, file_zones, database);
-  }
+  system_zones::InBatch([&] {
+    for (const std::size_t i : order) {
+      if (zones[i].empty()) continue;
+      if (const std::optional<std::int64_t> local = WallMilliseconds(values[i]))
+        utc[i] = ToUtc(zones[i], *local, file_zones[i], database);
+    }
+  });
   // Exact time after a value: on the time line where the zone is known, on
   // the clock where it is not.
   for (std::size_t i = 0; i < values.size() && i < after.size(); ++i) {
@@ -88,6 +97,13 @@ std::optional<TZoneReading> ZoneReading(std::string_view zone, std::int64_t loca
   const std::optional<std::int64_t> wall = WallMilliseconds(reader[0]);
   if (!wall) return std::nullopt;
   return TZoneReading{*utc, *wall};
+}
+
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::int64_t> after, LocalToUtc (*database)()) {
+  const std::vector<std::span<const vcal::TvTimeZone* const>> each(values.size(), file_zones);
+  ToLocalTimes(values, zones, each, after, database);
 }
 
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,

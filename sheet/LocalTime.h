@@ -22,12 +22,9 @@ namespace evlora {
 // force before it. Returns 0, leaving *utc alone, when the zone is unknown.
 using LocalToUtc = int (*)(const char* name, long long local, long long* utc);
 
-// The system's IANA database (tzdata): on Linux the zone's compiled file
-// under /usr/share/zoneinfo, read through date/tz once per run (its footer
-// rule serves past the file's last transition); on Windows the registry's
-// zones, each read once per run. Only names made of letters, digits and
-// "/_+-." (and, on Windows, blanks and parentheses) without "." or ".."
-// parts are looked up.
+// The system's IANA database (tzdata) as the C library reads it: the zone's
+// file under TZDIR, else /usr/share/zoneinfo. Only names made of letters,
+// digits and "/_+-." without "." or ".." parts are looked up.
 int SystemLocalToUtc(const char* name, long long local, long long* utc);
 inline LocalToUtc SystemZoneDatabase() { return SystemLocalToUtc; }
 
@@ -42,7 +39,8 @@ classlib::TDateTime ToLocalTime(classlib::TDateTime value, std::string_view zone
                                 const vcal::TvTimeZone& file_zone,
                                 LocalToUtc (*database)() = SystemZoneDatabase);
 // ToLocalTime for several values at once, each in its zone (zones[i] for
-// values[i]), converted in place.
+// values[i]), converted in place. The system database then reads each zone's
+// file once for all values, and the local zone once after them.
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
                   const vcal::TvTimeZone& file_zone, LocalToUtc (*database)() = SystemZoneDatabase);
 // The same with several zones of the file (a file defines one VTIMEZONE per
@@ -53,6 +51,14 @@ void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::st
 // zone is empty or unknown.
 void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
                   std::span<const vcal::TvTimeZone* const> file_zones,
+                  std::span<const std::int64_t> after,
+                  LocalToUtc (*database)() = SystemZoneDatabase);
+// The same for the values of many events at once, each with the file zones
+// of its own event (file_zones[i] for values[i]). Values are taken zone by
+// zone, so that the system database reads each zone once for all of them,
+// and the local zone once after them.
+void ToLocalTimes(std::span<classlib::TDateTime> values, std::span<const std::string_view> zones,
+                  std::span<const std::span<const vcal::TvTimeZone* const>> file_zones,
                   std::span<const std::int64_t> after,
                   LocalToUtc (*database)() = SystemZoneDatabase);
 

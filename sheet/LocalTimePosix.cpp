@@ -1,102 +1,132 @@
-// Start and end at the reader's hour on Linux: a file's zone comes from the
-// system's IANA database (tzdata) through date/tz, each zone read once per run
-// and kept; the reader's own zone stays the C library's (TZ as it reads it,
-// else /etc/localtime), which it too reads once and keeps.
-#include <date/tz.h>
-// date 3.0.1's ptz.h names hh_mm_ss unqualified where std::chrono's is seen
-// too, which C++20 finds ambiguous; it means date's, which its namespace then
-// finds first.
-namespace Posix {
-using date::hh_mm_ss;
-}
-#include <date/ptz.h>
+#include "sheet/LocalTime.h"
+#include "sheet/SystemZones.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <exception>
-#include <map>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "sheet/LocalTime.h"
 #include "sheet/RegionalData.h"
-#include "sheet/SystemZones.h"
 #include "sheet/ZoneRules.h"
+#include "vCal/vCal.h"
 
 namespace evlora {
 namespace {
 
-// Where date/tz finds the system's compiled zones.
-constexpr std::string_view kZoneDirectory = "/usr/share/zoneinfo";
-// date/tz's end of a zone's last period, which has none.
-constexpr date::sys_seconds kNoEnd = date::sys_days{date::year{10000} / 1 / 1};
-
-// A zone of the database: its transitions as date/tz reads them, and the rule
-// of its file's footer (a POSIX TZ text), which carries the zone past its last
-// transition, where date/tz keeps the last offset.
-struct Zone {
-  const date::time_zone* transitions = nullptr;
-  std::optional<Posix::time_zone> rule;
-};
-
-// The footer of the compiled zone file `name`, or none when `name` is not one:
-// every part of the path a plain name, the file a regular one that starts
-// like a TZif file. date/tz is asked only about those, since it takes any
-// file of the directory for a zone. An empty text: the file has no footer.
-std::optional<std::string> ReadZoneFile(std::string_view name) {
+// The zone's compiled file, when `name` names one: a regular file that
+// starts like a TZif file. Without this the C library would read an unknown
+// name as UTC.
+bool IsZoneFile(std::string_view name) {
   for (std::size_t start = 0; start <= name.size();) {
     const std::size_t slash = std::min(name.find('/', start), name.size());
     const std::string_view part = name.substr(start, slash - start);
-    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    if (part.empty() || part == "." || part == "..") return false;
     start = slash + 1;
   }
-  const std::string path = std::string(kZoneDirectory) + "/" + std::string(name);
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
-  if (!file) return std::nullopt;
+  const char* dir = std::getenv("TZDIR");
+  const std::string path =
+      std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + std::string(name);
+  // Start and end usually name the same zone: its file is looked at once.
+  thread_local std::string last_found;
+  if (path == last_found) return true;
   char magic[4] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (!file) return false;
   const bool tzif = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "TZif", 4) == 0;
-  // The footer is the file's last line, after a newline of its own.
-  char tail[128];
-  std::size_t got = 0;
-  if (tzif && std::fseek(file, -static_cast<long>(sizeof tail), SEEK_END) != 0) std::rewind(file);
-  if (tzif) got = std::fread(tail, 1, sizeof tail, file);
   std::fclose(file);
-  if (!tzif) return std::nullopt;
-  const std::string_view text(tail, got);
-  if (text.size() < 2 || text.back() != '\n') return std::string();
-  const std::size_t open = text.rfind('\n', text.size() - 2);
-  if (open == std::string_view::npos) return std::string();
-  return std::string(text.substr(open + 1, text.size() - open - 2));
+  if (tzif) last_found = path;
+  return tzif;
 }
 
-// The zone `name` names, read at its first use in the run; none, also
-// remembered, for a name the database does not know.
-const Zone* FindZone(std::string_view name) {
-  thread_local std::map<std::string, std::optional<Zone>, std::less<>> zones;
-  if (const auto known = zones.find(name); known != zones.end())
-    return known->second ? &*known->second : nullptr;
-  std::optional<Zone> zone;
-  if (system_zones::MayBeZoneName(name)) {
-    if (const std::optional<std::string> footer = ReadZoneFile(name)) {
-      try {
-        zone.emplace().transitions = date::locate_zone(name);
-      } catch (const std::exception&) {
-        zone.reset();
-      }
-      try {
-        if (zone && !footer->empty()) zone->rule.emplace(*footer);
-      } catch (const std::exception&) {
-        // A rule date/tz cannot read: the last offset serves, as date/tz has it.
-      }
-    }
-  }
-  const auto& kept = zones.emplace(std::string(name), std::move(zone)).first->second;
-  return kept ? &*kept : nullptr;
+constexpr long long kDay = 86400;
+
+// The start of the UTC day that holds t.
+long long DayOf(long long t) { return t - ((t % kDay) + kDay) % kDay; }
+
+// The UTC offset in seconds of the selected zone at the instant t.
+long long OffsetAt(long long t) {
+  const auto seconds = static_cast<std::time_t>(t);
+  std::tm tm{};
+  return ::localtime_r(&seconds, &tm) ? tm.tm_gmtoff : 0;
 }
+
+// The offsets of one zone at the starts of UTC days, each asked of the C
+// library once. Where a day starts and ends with the same offset, that offset
+// holds for all of it: no zone changes its offset and back within one day.
+class DayOffsets {
+ public:
+  long long At(long long day) {
+    const auto [it, added] = offsets_.try_emplace(day, 0);
+    if (added) it->second = OffsetAt(day);
+    return it->second;
+  }
+  // The offset at t when it is that of the whole day around it.
+  std::optional<long long> Steady(long long t) {
+    const long long day = DayOf(t);
+    const long long offset = At(day);
+    if (At(day + kDay) != offset) return std::nullopt;
+    return offset;
+  }
+  void Clear() { offsets_.clear(); }
+
+ private:
+  std::unordered_map<long long, long long> offsets_;
+};
+
+// Selects zones for the C library's local time, and puts TZ back as it was
+// when it ends. Selecting the zone already selected costs nothing, so while
+// one is open for a batch of times (see ToLocalTimes), every time in the same
+// zone reads the zone's file once, and the local zone is read again once.
+class ZoneSwitch {
+ public:
+  explicit ZoneSwitch(bool batch) : batch_(batch) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    if (batch_) open_batch_ = this;
+  }
+  ~ZoneSwitch() {
+    if (batch_) open_batch_ = nullptr;
+    if (selected_.empty()) return;
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  ZoneSwitch(const ZoneSwitch&) = delete;
+  ZoneSwitch& operator=(const ZoneSwitch&) = delete;
+
+  void Select(std::string_view name) {
+    if (name == selected_) return;
+    std::string value = ":";  // a leading colon: a zone file, never a rule text
+    value.append(name);
+    ::setenv("TZ", value.c_str(), 1);
+    ::tzset();
+    selected_ = name;
+    days_.Clear();
+  }
+  [[nodiscard]] const std::string& Selected() const noexcept { return selected_; }
+  // The offsets of the selected zone at the starts of days.
+  DayOffsets& Days() noexcept { return days_; }
+  // The switch of the batch being converted, if any.
+  static ZoneSwitch* OpenBatch() noexcept { return open_batch_; }
+
+ private:
+  static thread_local ZoneSwitch* open_batch_;
+  const bool batch_;
+  std::optional<std::string> old_;
+  std::string selected_;
+  DayOffsets days_;
+};
+
+thread_local ZoneSwitch* ZoneSwitch::open_batch_ = nullptr;
 
 }  // namespace
 
@@ -124,37 +154,59 @@ std::string_view OtherName(std::string_view zone) {
   return last_name;
 }
 
+void InBatch(const std::function<void()>& work) {
+  const ZoneSwitch batch(true);
+  work();
+}
+
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {
-  // TZ as it stands now: the C library reads the zone again only when TZ
-  // has changed since it last did.
-  ::tzset();
+  ::tzset();  // TZ as it stands now
+  DayOffsets days;
   for (std::size_t i = 0; i < values.size() && i < utc.size(); ++i) {
     if (!utc[i]) continue;
     const std::int64_t ms = *utc[i] % 1000 < 0 ? *utc[i] % 1000 + 1000 : *utc[i] % 1000;
-    const std::time_t seconds = static_cast<std::time_t>((*utc[i] - ms) / 1000);
+    const long long seconds = (*utc[i] - ms) / 1000;
+    if (const std::optional<long long> offset = days.Steady(seconds)) {
+      values[i] = FromWallMilliseconds(*utc[i] + *offset * 1000LL);
+      continue;
+    }
+    const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (::localtime_r(&seconds, &tm))
-      values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
+    if (::localtime_r(&t, &tm)) values[i] = FromWallMilliseconds(*utc[i] + tm.tm_gmtoff * 1000LL);
   }
 }
 
 }  // namespace system_zones
 
 int SystemLocalToUtc(const char* name, long long local, long long* utc) {
-  const Zone* zone = FindZone(name);
-  if (!zone) return 0;
-  try {
-    // For a time met twice or skipped, `first` is the period before the change.
-    const date::local_seconds time{std::chrono::seconds{local}};
-    date::local_info info = zone->transitions->get_info(time);
-    if (zone->rule && info.result == date::local_info::unique && info.first.end >= kNoEnd)
-      info = zone->rule->get_info(time);
-    *utc = local - info.first.offset.count();
-    return 1;
-  } catch (const std::exception&) {
-    return 0;
+  // The zone a batch has selected was found a zone file when it was selected.
+  ZoneSwitch* const batch = ZoneSwitch::OpenBatch();
+  if (!(batch && batch->Selected() == name)) {
+    if (!system_zones::MayBeZoneName(name) || !IsZoneFile(name)) return 0;
   }
+  std::optional<ZoneSwitch> own;
+  ZoneSwitch& zones = batch ? *batch : own.emplace(false);
+  zones.Select(name);
+  // Most times lie in days without a change: the offset of the day before,
+  // the day itself and the day after is the answer.
+  const long long first = DayOf(local - kDay);
+  const long long offset = zones.Days().At(first);
+  if (zones.Days().At(first + kDay) == offset && zones.Days().At(first + 2 * kDay) == offset &&
+      zones.Days().At(first + 3 * kDay) == offset) {
+    *utc = local - offset;
+    return 1;
+  }
+  // The offsets a day before and a day after: between them lies at most one
+  // change. The time read with the earlier offset is the answer when that
+  // offset is in force then (also when the time occurs twice) or when the
+  // time was skipped; otherwise the later offset is.
+  const long long before = OffsetAt(local - 86400);
+  const long long after = OffsetAt(local + 86400);
+  *utc = local - before;
+  if (before != after && OffsetAt(local - before) != before && OffsetAt(local - after) == after)
+    *utc = local - after;
+  return 1;
 }
 
 }  // namespace evlora

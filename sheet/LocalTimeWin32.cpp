@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -180,6 +181,8 @@ bool MayBeZoneName(std::string_view name) {
 
 // The registry knows Windows IDs and, through CLDR's mapping, IANA names.
 std::string_view OtherName(std::string_view) { return {}; }
+
+void InBatch(const std::function<void()>& work) { work(); }
 
 void ToReaderClock(std::span<classlib::TDateTime> values,
                    std::span<const std::optional<std::int64_t>> utc) {

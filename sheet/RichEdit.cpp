@@ -25,9 +25,11 @@ void AppendRun(std::vector<TTextRun>& runs, std::string_view text, TTextAttribut
   if (text.empty()) return;
   if (!runs.empty() && runs.back().Attributes == attributes && runs.back().Link == link) {
     runs.back().Text += text;
-  } else {
-    runs.push_back({std::string(text), attributes, std::string(link)});
+    return;
   }
+  // Most paragraphs hold a label and its value: room for both at once.
+  if (runs.empty()) runs.reserve(2);
+  runs.push_back({std::string(text), attributes, std::string(link)});
 }
 
 // Splits runs at a UTF-16 offset into the part before and the part after.
@@ -215,9 +217,10 @@ std::string TRichEditLines::Strings(int Index) const {
 void TRichEditLines::Add(std::string_view S) {
   owner_.SetSelStart(owner_.GetTextLen());
   if (!owner_.Paragraphs().back().Runs.empty()) owner_.SetSelText("\r\n");
-  std::string text(S);
-  text += "\r\n";
-  owner_.SetSelText(text);
+  // At the end of the text, S and its break one after the other are S with
+  // its break.
+  owner_.SetSelText(S);
+  owner_.SetSelText("\r\n");
 }
 
 std::string TRichEditLines::Text() const {

@@ -117,6 +117,9 @@ class TRichEdit : public classlib::TComponent {
   // a break of its own when the last one is not empty) whose break begins a
   // new page. The caret ends behind it.
   void AddPageBreak();
+  // Makes room for `count` paragraphs in all, so that a long text built at
+  // the end is not moved to larger storage as it grows.
+  void ReserveParagraphs(std::size_t count) { paragraphs_.reserve(count); }
   // Replaces the whole content, as a backend hands back the text the user
   // edited; an empty list gives an empty control. The caret goes to the end.
   void SetParagraphs(std::vector<TParagraph> Value);

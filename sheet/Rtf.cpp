@@ -70,8 +70,8 @@ void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttr
   }
   struct Flag {
     TFontStyle style;
-    const char* on;
-    const char* off;
+    std::string_view on;
+    std::string_view off;
   };
   static constexpr Flag kFlags[] = {{fsBold, "\\b ", "\\b0 "},
                                     {fsItalic, "\\i ", "\\i0 "},
@@ -91,7 +91,9 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
   for (const TParagraph& paragraph : paragraphs)
     for (const TTextRun& run : paragraph.Runs) text_size += run.Text.size() + 8;
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
-  out.reserve(text_size + paragraphs.size() * 16 + 128);
+  // Room for every byte of text once more: a letter beyond ASCII grows to
+  // its \u escape, and the text is copied once, never moved to a larger buffer.
+  out.reserve(2 * text_size + paragraphs.size() * 16 + 128);
   AppendText(out, font_name);
   out += ";}}\r\n\\viewkind4\\pard\\f0";
   // RTF's defaults: 12 points, regular; the first run switches from them.

@@ -565,10 +565,10 @@ TEST_F(EvloraTimes, DatesFollowTheUsersLocale) {
   }
 }
 
-// What a quiet conversion loads beyond the program: no library for the
-// dates of any locale, with floating, UTC or named zones (the program carries
-// the locales' patterns; zones come through date/tz), so never ICU.
-TEST_F(Evlora, QuietConversionLoadsNoLibraryForDates) {
+// What a quiet conversion loads beyond the program: no library for floating,
+// UTC or named zones in any locale (the C library reads a zone's file), so
+// never ICU or date/tz.
+TEST_F(Evlora, QuietConversionLoadsNoLibraryForDatesOrZones) {
   struct Case {
     const char* line;
     const char* locale;
@@ -587,6 +587,7 @@ TEST_F(Evlora, QuietConversionLoadsNoLibraryForDates) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("calling init"), std::string::npos) << "no loader trace";
     EXPECT_EQ(r.err.find("libicu"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("libdate-tz"), std::string::npos) << r.err;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "ScopedEnvironment.h"
 #include "TzReference.h"
 #include "sheet/DateText.h"
+#include "sheet/EventSheet.h"
 #include "sheet/LocalTime.h"
 #include "sheet/ZoneRules.h"
 #include "vCal/vCal.h"
@@ -163,8 +164,8 @@ TEST(FileZoneToUtc, AgreesWithTheIanaDatabase) {
   }
 }
 
-// The system database gives what date/tz alone gives, on both sides of every
-// change, also for times skipped or met twice.
+// The system database as the C library reads it gives what date/tz gives, on
+// both sides of every change, also for times skipped or met twice.
 TEST(SystemLocalToUtc, AgreesWithDateTz) {
   for (const char* zone : {"Europe/Oslo", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
                            "America/Sao_Paulo", "Etc/UTC"}) {
@@ -235,11 +236,12 @@ TEST(SystemZones, TimesAroundChangesAsBefore) {
       {"Europe/Oslo", 2040, 7, 1, 12, 0, "UTC", "2040-07-01 10:00:00"},
       {"Europe/Oslo", 2100, 7, 1, 12, 0, "UTC", "2100-07-01 10:00:00"},
       {"Europe/Oslo", 2100, 12, 1, 12, 0, "UTC", "2100-12-01 11:00:00"},
-      // Names that are no zone stay as written; "right/" is read by its tail.
+      // Names that are no zone file stay as written; the database's other
+      // files are read as the C library reads them.
       {"Nowhere/Unknown", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
       {"zone.tab", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
-      {"Factory", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 12:00:00"},
-      {"posixrules", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 12:00:00"},
+      {"Factory", 2024, 7, 1, 12, 0, "Europe/Oslo", "2024-07-01 14:00:00"},
+      {"posixrules", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 16:00:00"},
       {"right/Europe/Oslo", 2024, 7, 1, 12, 0, "UTC", "2024-07-01 10:00:00"},
       // The reader's zone in every form of TZ.
       {"UTC", 2024, 3, 31, 0, 59, "CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 01:59:00"},
@@ -364,6 +366,49 @@ TEST_F(LocalTime, ABatchConvertsEachTimeAsAlone) {
   }
   EXPECT_EQ(expected[0], "2024-07-01 02:00:00");
   EXPECT_EQ(expected[1], "2024-01-02 05:30:00");
+  EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
+}
+
+// The times of many events at once, in zones that alternate, the file's own
+// among them: each as its event alone gives it.
+TEST_F(LocalTime, EventsConvertTogetherAsEachAlone) {
+  std::string text = "BEGIN:VCALENDAR\r\n";
+  const char* const lines[][2] = {
+      {"DTSTART;TZID=Asia/Tokyo:20240701T090000", "DTEND:20240701T100000Z"},
+      {"DTSTART;TZID=Own:20240101T233000", "DURATION:PT90M"},
+      {"DTSTART;TZID=W. Europe Standard Time:20240331T023000", "DTEND;VALUE=DATE:20240402"},
+      {"DTSTART;TZID=Own:20240701T120000", "DTEND;TZID=America/New_York:20241103T013000"},
+  };
+  const int offsets[] = {0, 300, 0, -90};
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    char own[160];
+    std::snprintf(own, sizeof own,
+                  "BEGIN:VTIMEZONE\r\nTZID:Own\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                  "TZOFFSETFROM:+%04d\r\nTZOFFSETTO:+%04d\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n",
+                  offsets[i], offsets[i]);
+    text += std::string(own) + "BEGIN:VEVENT\r\n" + lines[i][0] + "\r\n" + lines[i][1] +
+            "\r\nEND:VEVENT\r\n";
+  }
+  text += "END:VCALENDAR\r\n";
+  classlib::TMemoryStream stream(text);
+  calendar.LoadFromStream(stream);
+  std::vector<const vcal::TvEvent*> events;
+  std::vector<SheetTimeTexts> alone;
+  const TDateFormats formats{"y-MM-dd", "HH:mm:ss", {}, {}, {}};
+  for (int i = 0; i < calendar.vEvents().Count(); ++i) {
+    events.push_back(&calendar.vEvents()[i]);
+    alone.push_back(EventTimeTexts(calendar.vEvents()[i], formats, true));
+  }
+  ASSERT_EQ(events.size(), std::size(lines));
+  const std::vector<SheetTimeTexts> together = EventTimeTexts(events, formats, true);
+  ASSERT_EQ(together.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(together[i].Start, alone[i].Start);
+    EXPECT_EQ(together[i].End, alone[i].End);
+  }
+  EXPECT_EQ(together[0].Start, "2024-07-01 02:00:00");
+  EXPECT_EQ(together[2].Start, "2024-03-31 03:30:00");  // skipped: the offset before
   EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
 }
 
