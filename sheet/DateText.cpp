@@ -208,7 +208,9 @@ std::string ShortTimeText(classlib::TDateTime value, const TDateFormats& formats
       --start;
     pattern.erase(start, end - start);
   }
-  return Format(pattern, parts, formats);
+  std::string text;
+  AppendFormat(text, pattern, parts, formats);
+  return text;
 }
 
 }  // namespace evlora
