@@ -519,7 +519,8 @@ TEST_P(RealWorldTimes, StartAndEndAtTheReadersHour) {
 TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
   const WrittenTimes& file = GetParam();
   vcal::TvCalendar original(nullptr);
-  original.LoadFromFile(TestData(std::string("realworld/") + file.name));
+  std::vector<vcal::TvLoadProblem> problems;  // what cannot be read is left out
+  original.LoadFromFile(TestData(std::string("realworld/") + file.name), problems);
   ASSERT_GT(original.vEvents().Count(), 0);
   const vcal::TvEvent& a = original.vEvents()[0];
   const auto has_rules = [&original](const std::string& zone) {

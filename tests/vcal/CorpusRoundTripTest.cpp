@@ -124,7 +124,8 @@ TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
   ASSERT_GE(files.size(), 20u);
   for (const std::string& name : files) {
     TvCalendar original(nullptr);
-    original.LoadFromFile(TestData("realworld/" + name));
+    std::vector<TvLoadProblem> problems;  // what cannot be read is left out
+    original.LoadFromFile(TestData("realworld/" + name), problems);
     for (const TvCalenderVersion version : {vv1, vv2}) {
       SCOPED_TRACE(name + (version == vv1 ? " as 1.0" : " as 2.0"));
       original.SetvCalendarVersion(version);

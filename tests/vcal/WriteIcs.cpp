@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   }
   try {
     TvCalendar cal(nullptr);
-    cal.LoadFromFile(argv[1]);
+    std::vector<TvLoadProblem> problems;  // what cannot be read is left out
+    cal.LoadFromFile(argv[1], problems);
     cal.SetvCalendarVersion(vv2);
     cal.SaveToFile(argv[2]);
     std::string json = "{\"events\": " + std::to_string(cal.vEvents().Count());
