@@ -159,8 +159,8 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
   if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
   std::vector<TLeftOut> left_out;
   WarnOfProblems(input, calendar, problems, events, options.Quiet, left_out);
-  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
-                    options.Details, left_out);
+  RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime, options.Details,
+                    left_out);
   return SaveOutput(document, options);
 }
 
@@ -183,8 +183,7 @@ std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& form
   std::string list;
   for (std::size_t i = 0; i < events.size(); ++i) {
     list += std::to_string(i + 1) + '\t' + times[i].Start + '\t' +
-            PrepareInline(events[i]->Summary()) +
-            (IsCancelled(*events[i]) ? " AVLYST\n" : "\n");
+            PrepareInline(events[i]->Summary()) + (IsCancelled(*events[i]) ? " AVLYST\n" : "\n");
   }
   return list;
 }

@@ -33,12 +33,16 @@ std::vector<std::string> WindowUsageLines() {
   const std::string local_time = "-LocalTime: Yes - Default, No - Show start and end as written, ";
   const std::string event = "-Event: 1 - Default, <n> - Show the n-th event, All - Show every ";
   const std::string list = "-List: No - Default, Yes - Print each event's number, start and ";
+  const std::string details =
+      "-Details: No - Default, Yes - Add whether it is cancelled, organizer, ";
   lines.insert(lines.end(), {
                                 "",
                                 "More options:",
                                 local_time + "not in this machine's time zone",
                                 event + "event, each on a page of its own",
                                 list + "title, and do not open application window",
+                                details + "attendees, join link, repeat rule, reminders, "
+                                          "attachments and the event's own time zone",
                                 "--help: Print every option and the exit codes",
                             });
   return lines;

@@ -133,9 +133,9 @@ namespace {
 
 // Appends the lines of one event at the end of the control. Each value and
 // its line break are inserted one after the other, never joined first.
-void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
-                      const SheetTimeTexts& times, TLeftOut left_out, bool details,
-                      const TDateFormats& formats, bool local_time) {
+void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const SheetTimeTexts& times,
+                      TLeftOut left_out, bool details, const TDateFormats& formats,
+                      bool local_time) {
   using gui::fsBold;
   const auto label = [&edit](std::string_view text) {
     edit.SelAttributes().Size = 13;

@@ -86,7 +86,8 @@ void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttr
 
 }  // namespace
 
-std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view font_name) {
+std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view font_name,
+                     bool link_fields) {
   std::size_t text_size = 0;
   for (const TParagraph& paragraph : paragraphs)
     for (const TTextRun& run : paragraph.Runs) text_size += run.Text.size() + 8;
@@ -105,6 +106,12 @@ std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view
       state = run.Attributes;
       if (run.Link.empty()) {
         AppendText(out, run.Text);
+        continue;
+      }
+      if (!link_fields) {
+        out += "{\\ul ";
+        AppendText(out, run.Text);
+        out += "}";
         continue;
       }
       // A field group: its result shows the text, underlined as a link is,

@@ -156,10 +156,9 @@ inline bool StartsWithLetters(std::string_view text, std::string_view keyword) n
     case TwoLetters('O', 'R'):
       return is("ORGANIZER"sv, Key::Organizer);
     case TwoLetters('X', upper('-')):  // '-' with bit 5 cleared
-      return StartsWithName(w, "X-GOOGLE-CONFERENCE"sv)
-                 ? Key::GoogleConference
-                 : StartsWithName(w, "X-MICROSOFT-SKYPETEAMSMEETINGURL"sv) ? Key::TeamsMeetingUrl
-                                                                             : Key::None;
+      return StartsWithName(w, "X-GOOGLE-CONFERENCE"sv)                ? Key::GoogleConference
+             : StartsWithName(w, "X-MICROSOFT-SKYPETEAMSMEETINGURL"sv) ? Key::TeamsMeetingUrl
+                                                                       : Key::None;
     case TwoLetters('C', 'L'):
       return is("CLASS"sv, Key::Class);
     case TwoLetters('C', 'A'):

@@ -142,7 +142,9 @@ void StreamIn(HWND edit, const std::string& rtf) {
 }
 
 void ShowDocument(HWND edit, const TRichEdit& control) {
-  StreamIn(edit, WriteRtf(control.Paragraphs(), control.Font.Name));
+  // Links as underlined text: Wine's RichEdit drops field groups with their
+  // text, and the control's URL detection makes the address clickable anyway.
+  StreamIn(edit, WriteRtf(control.Paragraphs(), control.Font.Name, /*link_fields=*/false));
   MarkPageBreaks(edit, control.Paragraphs());
   ::SendMessageW(edit, EM_SETSEL, 0, 0);
   ::SendMessageW(edit, EM_SETMODIFY, FALSE, 0);

@@ -50,6 +50,10 @@ TEST(Rtf, ALinkIsAHyperlinkFieldThatShowsItsText) {
       Body(edit.Paragraphs()),
       "\\fs26 \\b Lenke: \\b0 {\\field{\\*\\fldinst{HYPERLINK "
       "\"https://example.com/a?b=1&c=%7b\"}}{\\fldrslt{\\ul m\\u248\\'3fte  \\{x\\}}}} etter}\r\n");
+  // Without fields (for a control that drops them) the text stays, underlined.
+  const std::string plain = WriteRtf(edit.Paragraphs(), "Tahoma", /*link_fields=*/false);
+  EXPECT_NE(plain.find("\\b0 {\\ul m\\u248\\'3fte  \\{x\\}} etter}"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("field"), std::string::npos);
 }
 
 TEST(Rtf, APageBreakEndsItsParagraphWithPage) {
