@@ -28,6 +28,17 @@ constexpr std::string_view kOptionNames[] = {
     "-FROM:",      "-TO:",    "-OVERWRITE:", "-NOCREDIT:", "-QUIET:",
     "-LOCALTIME:", "-EVENT:", "-LIST:",      "-DETAILS:"};
 
+// The options that turn something on with Yes, and what they turn on.
+struct TYesOption {
+  std::string_view Name;
+  bool TRunOptions::*Member;
+};
+constexpr TYesOption kYesOptions[] = {{"-OVERWRITE:", &TRunOptions::OverWrite},
+                                      {"-NOCREDIT:", &TRunOptions::NoCredit},
+                                      {"-QUIET:", &TRunOptions::Quiet},
+                                      {"-LIST:", &TRunOptions::List},
+                                      {"-DETAILS:", &TRunOptions::Details}};
+
 bool IsKnown(std::string_view name) {
   for (const std::string_view known : kOptionNames) {
     if (classlib::EqualsNoCase(name, known)) return true;
@@ -62,13 +73,11 @@ TRunOptions ParseOptions(const std::vector<std::string>& params) {
     // Paths are taken whole: one cut short would name another file.
     if (HasOption(p, "-FROM:")) options.InputPath = p.substr(6);
     if (HasOption(p, "-TO:")) options.OutputPath = p.substr(4);
-    if (HasOption(p, "-OVERWRITE:") && IsYes(p, "-OVERWRITE:")) options.OverWrite = true;
-    if (HasOption(p, "-NOCREDIT:") && IsYes(p, "-NOCREDIT:")) options.NoCredit = true;
-    if (HasOption(p, "-QUIET:") && IsYes(p, "-QUIET:")) options.Quiet = true;
+    for (const TYesOption& yes : kYesOptions) {
+      if (HasOption(p, yes.Name) && IsYes(p, yes.Name)) options.*yes.Member = true;
+    }
     if (HasOption(p, "-LOCALTIME:") && ValueIs(p, "-LOCALTIME:", "NO")) options.LocalTime = false;
     if (HasOption(p, "-EVENT:")) options.Event = p.substr(7);
-    if (HasOption(p, "-LIST:") && IsYes(p, "-LIST:")) options.List = true;
-    if (HasOption(p, "-DETAILS:") && IsYes(p, "-DETAILS:")) options.Details = true;
     if (const std::string name = OptionName(p); !name.empty() && !IsKnown(name)) {
       options.Unknown.push_back(p);
     }

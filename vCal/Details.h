@@ -130,7 +130,7 @@ class SharedDetails {
   SharedDetails() noexcept = default;
   SharedDetails(const SharedDetails& other) noexcept : block_(other.block_) { Retain(); }
   SharedDetails& operator=(const SharedDetails& other) noexcept {
-    if (block_ == other.block_) return *this;
+    if (this == &other || block_ == other.block_) return *this;
     Release();
     block_ = other.block_;
     Retain();
