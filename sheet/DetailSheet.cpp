@@ -164,8 +164,8 @@ void AppendCancelledLine(gui::TRichEdit& edit, const vcal::TvEvent& event) {
 }
 
 std::string PersonText(const vcal::TvAttendee& person) {
-  const std::string name = OneLine(person.CommonName);
-  const std::string address = OneLine(AddressOf(person.Address));
+  std::string name = OneLine(person.CommonName);
+  std::string address = OneLine(AddressOf(person.Address));
   // Some writers give the address as the name.
   if (name.empty() || EqualsNoCase(name, address)) return address;
   if (address.empty()) return name;
@@ -197,25 +197,26 @@ std::string AlarmText(const vcal::TvAlarm& alarm,
   return amount + " etter " + std::string(edge);
 }
 
-void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
-                       const TDateFormats& formats, bool local_time) {
-  const auto insert = [&edit](gui::TFontStyles style, const std::string& text) {
-    edit.SelAttributes().Size = 13;
-    edit.SelAttributes().Style = style;
-    edit.SetSelText(text);
-  };
-  const auto line = [&insert](std::string_view label, const std::string& value) {
-    insert(gui::fsBold, std::string(label));
-    insert(0, value + "\r\n");
-  };
-  // A time written in UTC at the reader's hour; any other as written.
-  const auto time_text = [&](classlib::TDateTime value, bool utc) {
-    if (utc && local_time) value = ToLocalTime(value, "UTC", event.vTimeZone());
-    return DateTimeText(value, formats);
-  };
-  const vcal::TvEventDetails& d = event.Details();
+namespace {
 
-  if (!d.Organizer.empty()) line("Arrangør: ", PersonText(d.Organizer));
+using TimeText = std::function<std::string(classlib::TDateTime, bool)>;
+
+void Insert(gui::TRichEdit& edit, gui::TFontStyles style, const std::string& text) {
+  edit.SelAttributes().Size = 13;
+  edit.SelAttributes().Style = style;
+  edit.SetSelText(text);
+}
+
+// "Label: value", the label in bold.
+void Line(gui::TRichEdit& edit, std::string_view label, const std::string& value) {
+  Insert(edit, gui::fsBold, std::string(label));
+  Insert(edit, 0, value + "\r\n");
+}
+
+// The organizer, then every other person on a line of their own with their
+// reply, whether they may stay away, and whether they are a room.
+void AppendPeopleLines(gui::TRichEdit& edit, const vcal::TvEventDetails& d) {
+  if (!d.Organizer.empty()) Line(edit, "Arrangør: ", PersonText(d.Organizer));
   const std::string organizer(AddressOf(d.Organizer.Address));
   std::vector<std::string> people;
   for (const vcal::TvAttendee& a : d.Attendees) {
@@ -228,26 +229,28 @@ void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
     people.push_back(text + ")");
   }
   if (!people.empty()) {
-    line("Deltakere:", "");
-    for (const std::string& p : people) insert(0, "  " + p + "\r\n");
+    Line(edit, "Deltakere:", "");
+    for (const std::string& p : people) Insert(edit, 0, "  " + p + "\r\n");
   }
+}
 
-  if (const std::string link = JoinLinkOf(event); !link.empty()) {
-    insert(gui::fsBold, "Møtelenke: ");
-    if (IsFollowableLink(link)) {
-      edit.SelAttributes().Style = 0;
-      edit.SetSelLink(link, link);
-      insert(0, "\r\n");
-    } else {
-      insert(0, OneLine(link) + "\r\n");
-    }
+// The meeting's link, one that can be followed as a link, any other as text.
+void AppendJoinLinkLine(gui::TRichEdit& edit, const vcal::TvEvent& event) {
+  const std::string link = JoinLinkOf(event);
+  if (link.empty()) return;
+  Insert(edit, gui::fsBold, "Møtelenke: ");
+  if (IsFollowableLink(link)) {
+    edit.SelAttributes().Style = 0;
+    edit.SetSelLink(link, link);
+    Insert(edit, 0, "\r\n");
+  } else {
+    Insert(edit, 0, OneLine(link) + "\r\n");
   }
+}
 
-  if (!classlib::Trim(event.Recurrency()).empty()) {
-    line("Gjentas: ", OneLine(RepeatRuleWords(event.Recurrency(), event.DTStart(),
-                                              event.DTStart() != 0, d.ExDates.size(), time_text)));
-  }
-
+// The reminders that are switched on, each different text once.
+void AppendAlarmLine(gui::TRichEdit& edit, const vcal::TvEventDetails& d,
+                     const TimeText& time_text) {
   std::vector<std::string> alarms;
   for (const vcal::TvAlarm& a : d.Alarms) {
     // ACTION:NONE is a reminder switched off (RFC 9074).
@@ -256,14 +259,38 @@ void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
     if (!text.empty() && std::find(alarms.begin(), alarms.end(), text) == alarms.end())
       alarms.push_back(std::move(text));
   }
-  if (!alarms.empty()) line("Påminnelse: ", Join(alarms, ", "));
+  if (!alarms.empty()) Line(edit, "Påminnelse: ", Join(alarms, ", "));
+}
 
+void AppendAttachmentLine(gui::TRichEdit& edit, const vcal::TvEventDetails& d) {
   std::vector<std::string> attachments;
   for (const vcal::TvAttachment& a : d.Attachments) attachments.push_back(AttachmentName(a));
-  if (!attachments.empty()) line("Vedlegg: ", Join(attachments, ", "));
+  if (!attachments.empty()) Line(edit, "Vedlegg: ", Join(attachments, ", "));
+}
 
+}  // namespace
+
+void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
+                       const TDateFormats& formats, bool local_time) {
+  // A time written in UTC at the reader's hour; any other as written.
+  const TimeText time_text = [&](classlib::TDateTime value, bool utc) {
+    if (utc && local_time) value = ToLocalTime(value, "UTC", event.vTimeZone());
+    return DateTimeText(value, formats);
+  };
+  const vcal::TvEventDetails& d = event.Details();
+  AppendPeopleLines(edit, d);
+  AppendJoinLinkLine(edit, event);
+  if (!classlib::Trim(event.Recurrency()).empty()) {
+    Line(edit, "Gjentas: ",
+         OneLine(RepeatRuleWords(event.Recurrency(), event.DTStart(), event.DTStart() != 0,
+                                 d.ExDates.size(), time_text)));
+  }
+  AppendAlarmLine(edit, d, time_text);
+  AppendAttachmentLine(edit, d);
   if (local_time) {
-    if (const std::string zone = ZoneLine(event, formats); !zone.empty()) line("Tidssone: ", zone);
+    if (const std::string zone = ZoneLine(event, formats); !zone.empty()) {
+      Line(edit, "Tidssone: ", zone);
+    }
   }
 }
 

@@ -109,14 +109,8 @@ void WriteAlarm1(const TvCalendar& calendar, const TvEvent& e, const TvAlarm& al
   out.append(line).append("\r\n");
 }
 
-}  // namespace
-
-void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& out) {
-  const TvEventDetails& d = e.Details();
-  if (d.empty()) return;
-  if (!d.Organizer.empty()) WritePerson1(d.Organizer, true, out);
-  for (const TvAttendee& a : d.Attendees)
-    if (!a.empty()) WritePerson1(a, false, out);
+// Each join link under its own property, with its FEATURE and LABEL.
+void WriteJoinLinks1(const TvEventDetails& d, std::string& out) {
   for (const TvJoinLink& link : d.JoinLinks) {
     out.append(link.Property);
     for (const auto& [name, value] : {std::pair{";FEATURE="sv, std::string_view(link.Feature)},
@@ -129,26 +123,37 @@ void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& ou
     AppendRaw(link.Uri, out);
     out.append("\r\n");
   }
-  if (!d.ExDates.empty()) {
-    std::string line = "EXDATE:";
-    bool first = true;
-    for (const TvExDate& x : d.ExDates) {
-      const std::size_t size = line.size();
-      if (!first) line.push_back(';');
-      if (AppendMoment1(calendar, e, x.Value, x.Zone, line)) {
-        first = false;
-      } else {
-        line.resize(size);
-      }
+}
+
+// The excluded dates in one EXDATE list; dates that are no moment are left out.
+void WriteExDates1(const TvCalendar& calendar, const TvEvent& e, const TvEventDetails& d,
+                   std::string& out) {
+  if (d.ExDates.empty()) return;
+  std::string line = "EXDATE:";
+  bool first = true;
+  for (const TvExDate& x : d.ExDates) {
+    const std::size_t size = line.size();
+    if (!first) line.push_back(';');
+    if (AppendMoment1(calendar, e, x.Value, x.Zone, line)) {
+      first = false;
+    } else {
+      line.resize(size);
     }
-    if (!first) out.append(line).append("\r\n");
   }
+  if (!first) out.append(line).append("\r\n");
+}
+
+void WriteAttachments1(const TvEventDetails& d, std::string& out) {
   for (const TvAttachment& a : d.Attachments) {
     if (a.Uri.empty()) continue;  // inline content is not kept
     out.append("ATTACH;VALUE=URL:");
     AppendRaw(a.Uri, out);
     out.append("\r\n");
   }
+}
+
+void WriteAlarms1(const TvCalendar& calendar, const TvEvent& e, const TvEventDetails& d,
+                  std::string& out) {
   for (const TvAlarm& alarm : d.Alarms) {
     if (EqualsNoCase(alarm.Action, "NONE"sv)) continue;  // switched off: 1.0 has no such alarm
     if (alarm.Property1.empty()) {
@@ -159,6 +164,20 @@ void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& ou
       out.append("\r\n");
     }
   }
+}
+
+}  // namespace
+
+void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& out) {
+  const TvEventDetails& d = e.Details();
+  if (d.empty()) return;
+  if (!d.Organizer.empty()) WritePerson1(d.Organizer, true, out);
+  for (const TvAttendee& a : d.Attendees)
+    if (!a.empty()) WritePerson1(a, false, out);
+  WriteJoinLinks1(d, out);
+  WriteExDates1(calendar, e, d, out);
+  WriteAttachments1(d, out);
+  WriteAlarms1(calendar, e, d, out);
 }
 
 }  // namespace vcal::writer
