@@ -126,8 +126,12 @@ STEPS=("Quorvik Evlora:alt+F4:usage.png")
 run_case "the usage text" 
 STEPS=("evlora:Return:message.png")
 run_case "a missing input" "-From:n$(printf '\xc3\xb6')ne.ics"
+STEPS=("Quorvik Evlora:alt+F4:broken.png")
+run_case "a warning, then the sheet" broken.ics
+# A folder cannot be replaced by the file: the error report, then the sheet.
+mkdir -p "$work/folder"
 STEPS=("evlora:Return:error-report.png" "Quorvik Evlora:alt+F4:after-error.png")
-run_case "an error report, then the window" broken.ics
+run_case "an error report, then the window" -From:meeting.ics -To:folder -OverWrite:Yes
 
 # The window as a user works with it. Each case starts evlora.exe in the
 # work folder and ends by closing its window with Alt+F4; the process must
