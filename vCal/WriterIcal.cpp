@@ -227,7 +227,10 @@ void AppendDate(TDateTime value, std::string& out) {
 }
 
 bool WrittenAsDate(const TvEvent& e) {
-  return e.DTStartIsDate() && IsWholeDay(e.DTStart()) && (e.DTEnd() == 0 || IsWholeDay(e.DTEnd()));
+  // An end written in a zone is a time, whatever its start: as a date it
+  // would lose its instant.
+  return e.DTStartIsDate() && IsWholeDay(e.DTStart()) &&
+         (e.DTEnd() == 0 || (IsWholeDay(e.DTEnd()) && e.DTEndZone().empty()));
 }
 
 void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime value,
