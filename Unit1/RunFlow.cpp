@@ -135,6 +135,34 @@ std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& ca
   return std::nullopt;
 }
 
+namespace {
+
+// The stop for a file SaveOutput must not write: one that exists without
+// OverWrite, or a name that is not valid.
+std::optional<TStop> CheckOutputFile(const TRunOptions& options) {
+  const std::string& output = options.OutputPath;
+  if (classlib::FileExists(output) && !options.OverWrite) {
+    return TStop{kExitBadOutput, OutputFileExists(output)};
+  }
+  if (!IsValidOutputName(output)) return TStop{kExitBadOutput, OutputFileNotValid(output)};
+  return std::nullopt;
+}
+
+// Convert up to the sheet: the calendar loaded, the events the sheet shows
+// chosen, the problems of the load warned of (left_out for each event).
+std::optional<TStop> ReadEvents(const std::string& input, const TRunOptions& options,
+                                vcal::TvCalendar& calendar,
+                                std::vector<const vcal::TvEvent*>& events,
+                                std::vector<TLeftOut>& left_out) {
+  std::vector<vcal::TvLoadProblem> problems;
+  if (std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) return stop;
+  if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
+  WarnOfProblems(input, calendar, problems, events, options.Quiet, left_out);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOptions& options) {
   const std::string& output = options.OutputPath;
   if (output.empty()) return std::nullopt;
@@ -142,10 +170,7 @@ std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOption
     WriteStandardOutput(gui::WriteRtf(document.Paragraphs(), document.Font.Name));
     return std::nullopt;
   }
-  if (classlib::FileExists(output) && !options.OverWrite) {
-    return TStop{kExitBadOutput, OutputFileExists(output)};
-  }
-  if (!IsValidOutputName(output)) return TStop{kExitBadOutput, OutputFileNotValid(output)};
+  if (std::optional<TStop> stop = CheckOutputFile(options)) return stop;
   document.Lines().SaveToFile(output);
   return std::nullopt;
 }
@@ -153,12 +178,10 @@ std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOption
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
                              const TDateFormats& formats) {
-  std::vector<vcal::TvLoadProblem> problems;
-  if (std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) return stop;
   std::vector<const vcal::TvEvent*> events;
-  if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
   std::vector<TLeftOut> left_out;
-  WarnOfProblems(input, calendar, problems, events, options.Quiet, left_out);
+  if (std::optional<TStop> stop = ReadEvents(input, options, calendar, events, left_out))
+    return stop;
   RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime, options.Details,
                     left_out);
   return SaveOutput(document, options);
@@ -167,8 +190,29 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
 int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
                    gui::TRichEdit& document, const TDateFormats& formats) {
   try {
-    const std::optional<TStop> stop = Convert(input, options, calendar, document, formats);
-    return stop ? stop->ExitCode : kExitOk;
+    std::vector<const vcal::TvEvent*> events;
+    std::vector<TLeftOut> left_out;
+    if (std::optional<TStop> stop = ReadEvents(input, options, calendar, events, left_out))
+      return stop->ExitCode;
+    const std::string& output = options.OutputPath;
+    if (output.empty()) {
+      RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
+                        options.Details, left_out);
+      return kExitOk;
+    }
+    // Nobody sees the sheet: it goes to its output as it is rendered.
+    const auto write_sheet = [&](const classlib::TWriteSink& write) {
+      WriteEventSheets(document, write, events, formats, options.NoCredit, options.LocalTime,
+                       options.Details, left_out);
+    };
+    if (output == kStandardStream) {
+      write_sheet(WriteStandardOutput);
+    } else if (std::optional<TStop> stop = CheckOutputFile(options)) {
+      return stop->ExitCode;
+    } else {
+      classlib::SaveFileAtomic(output, write_sheet);
+    }
+    return kExitOk;
   } catch (const std::exception&) {
     return kExitFailed;
   }

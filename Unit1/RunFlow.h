@@ -58,7 +58,9 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
                              const TDateFormats& formats);
 
-// Convert for a quiet run: the exit code, kExitFailed for any error.
+// Convert for a quiet run: the exit code, kExitFailed for any error. The
+// sheet goes to its output while it is rendered (WriteEventSheets), so that
+// `document` is left holding only its end when there is an output.
 int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
                    gui::TRichEdit& document, const TDateFormats& formats);
 

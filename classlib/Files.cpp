@@ -102,28 +102,53 @@ std::string ResolveLinks(std::string path) {
   return {};
 }
 
-// Writes data into a device, FIFO or socket that `path` names (also behind
-// /dev/stdout when that is a pipe), in place.
-void WriteInPlace(const std::string& path, std::string_view data) {
+// A sink writing to a descriptor. After the first failure it writes no more
+// and keeps the reason.
+class DescriptorSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  void operator()(std::string_view piece) {
+    if (error_ == 0 && !WriteAll(fd_, piece)) error_ = errno;
+  }
+  [[nodiscard]] int Error() const noexcept { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+// Writes what `produce` makes into a device, FIFO or socket that `path`
+// names (also behind /dev/stdout when that is a pipe), in place.
+void WriteInPlace(const std::string& path, const std::function<void(const TWriteSink&)>& produce) {
   int fd;
   do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) Fail(path, errno);
-  const bool ok = WriteAll(fd, data);
-  const int err = errno;
+  DescriptorSink sink(fd);
+  try {
+    produce(std::ref(sink));
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   ::close(fd);
-  if (!ok) Fail(path, err);
+  if (sink.Error() != 0) Fail(path, sink.Error());
 }
 
 }  // namespace
 
 void SaveFileAtomic(const std::string& path, std::string_view data) {
+  SaveFileAtomic(path, [data](const TWriteSink& write) { write(data); });
+}
+
+void SaveFileAtomic(const std::string& path,
+                    const std::function<void(const TWriteSink&)>& produce) {
   if (path.empty()) Fail(path, ENOENT);
   struct stat st;
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) Fail(path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
-    WriteInPlace(path, data);  // never rename over a device
+    WriteInPlace(path, produce);  // never rename over a device
     return;
   }
   // A file we may not write stays as it is, even where its directory would
@@ -153,17 +178,21 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
   // No fsync: the rename makes the replacement atomic for every reader and
   // against any failure of this process; flushing to the disk is left to the
   // file system, as for any program that writes files.
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data);
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
+  int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (err == 0) {
+    DescriptorSink sink(fd);
+    try {
+      produce(std::ref(sink));
+    } catch (...) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throw;
+    }
+    err = sink.Error();
   }
-  if (ok && ::rename(tmp.c_str(), real.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmp.c_str(), real.c_str()) != 0) err = errno;
+  if (err != 0) {
     ::unlink(tmp.c_str());
     Fail(path, err);
   }

@@ -1,6 +1,7 @@
 // File-system queries and the safe save of a whole document.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,14 @@ bool DirectoryExists(const std::string& path) noexcept;
 // absolute path and the system's reason; the old content is then untouched
 // and no temporary file remains.
 void SaveFileAtomic(const std::string& path, std::string_view data);
+
+// Receives the bytes of a file being written, piece by piece, in order.
+using TWriteSink = std::function<void(std::string_view)>;
+// SaveFileAtomic for content made while it is written, so that it is never
+// held whole in memory: `produce` hands every piece, in order, to the sink
+// it is given. An exception from `produce` leaves the old content untouched
+// and no temporary file, and goes on to the caller.
+void SaveFileAtomic(const std::string& path, const std::function<void(const TWriteSink&)>& produce);
 inline constexpr std::string_view kSaveTemporaryPrefix = ".save-";
 
 }  // namespace classlib

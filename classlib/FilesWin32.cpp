@@ -135,41 +135,70 @@ HANDLE CreateTemporaryBeside(const std::wstring& wide, std::wstring& tmp) {
   return file;
 }
 
-// Writes the data to a temporary file and renames it over the target.
+// A sink writing to a file handle. After the first failure it writes no
+// more and keeps the reason.
+class HandleSink {
+ public:
+  explicit HandleSink(HANDLE file) : file_(file) {}
+  void operator()(std::string_view piece) {
+    if (error_ == ERROR_SUCCESS && !WriteAll(file_, piece)) error_ = ::GetLastError();
+  }
+  [[nodiscard]] DWORD Error() const noexcept { return error_; }
+
+ private:
+  HANDLE file_;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
+// Writes what `produce` makes to a temporary file and renames it over the
+// target.
 void WriteBesideAndRename(const std::string& path, const std::wstring& wide,
-                          std::string_view data) {
+                          const std::function<void(const TWriteSink&)>& produce) {
   std::wstring tmp;
   HANDLE file = CreateTemporaryBeside(wide, tmp);
   if (file == INVALID_HANDLE_VALUE) FailWith(path, ::GetLastError());
-  bool ok = WriteAll(file, data);
-  DWORD err = ::GetLastError();
-  if (!::CloseHandle(file) && ok) {
-    ok = false;
-    err = ::GetLastError();
+  HandleSink sink(file);
+  try {
+    produce(std::ref(sink));
+  } catch (...) {
+    ::CloseHandle(file);
+    ::DeleteFileW(tmp.c_str());
+    throw;
   }
-  if (ok && !::MoveFileExW(tmp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    ok = false;
+  DWORD err = sink.Error();
+  if (!::CloseHandle(file) && err == ERROR_SUCCESS) err = ::GetLastError();
+  if (err == ERROR_SUCCESS && !::MoveFileExW(tmp.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING))
     err = ::GetLastError();
-  }
-  if (!ok) {
+  if (err != ERROR_SUCCESS) {
     ::DeleteFileW(tmp.c_str());
     FailWith(path, err);
   }
 }
 
-void WriteDevice(const std::string& path, const std::wstring& wide, std::string_view data) {
+void WriteDevice(const std::string& path, const std::wstring& wide,
+                 const std::function<void(const TWriteSink&)>& produce) {
   HANDLE device = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
   if (device == INVALID_HANDLE_VALUE) FailWith(path, ::GetLastError());
-  const bool ok = WriteAll(device, data);
-  const DWORD err = ::GetLastError();
+  HandleSink sink(device);
+  try {
+    produce(std::ref(sink));
+  } catch (...) {
+    ::CloseHandle(device);
+    throw;
+  }
   ::CloseHandle(device);
-  if (!ok) FailWith(path, err);
+  if (sink.Error() != ERROR_SUCCESS) FailWith(path, sink.Error());
 }
 
 }  // namespace
 
 void SaveFileAtomic(const std::string& path, std::string_view data) {
+  SaveFileAtomic(path, [data](const TWriteSink& write) { write(data); });
+}
+
+void SaveFileAtomic(const std::string& path,
+                    const std::function<void(const TWriteSink&)>& produce) {
   if (path.empty()) Fail(path, ENOENT);
   const std::wstring wide = Widen(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -178,9 +207,9 @@ void SaveFileAtomic(const std::string& path, std::string_view data) {
     if (attributes & FILE_ATTRIBUTE_READONLY) Fail(path, EACCES);
   }
   if (IsDiskFile(wide, attributes))
-    WriteBesideAndRename(path, wide, data);
+    WriteBesideAndRename(path, wide, produce);
   else
-    WriteDevice(path, wide, data);
+    WriteDevice(path, wide, produce);
 }
 
 }  // namespace classlib

@@ -7,18 +7,17 @@
 #include "sheet/DetailSheet.h"
 #include "sheet/LocalTime.h"
 #include "sheet/RichEdit.h"
+#include "sheet/Rtf.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
 namespace {
 
-// Resolves the text escapes of calendar values in one pass from left to
-// right: backslash-n (either case) gives line_break, backslash-comma a comma,
-// backslash-semicolon a semicolon, two backslashes one. Any other backslash
-// stays as written.
-std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
-  std::string out;
-  out.reserve(text.size());
+// Appends `text` to `out` with the text escapes of calendar values resolved
+// in one pass from left to right: backslash-n (either case) gives
+// line_break, backslash-comma a comma, backslash-semicolon a semicolon, two
+// backslashes one. Any other backslash stays as written.
+void AppendResolved(std::string& out, std::string_view text, std::string_view line_break) {
   for (std::size_t i = 0; i < text.size();) {
     // The text up to the next backslash goes over in one piece.
     const std::size_t slash = std::min(text.find('\\', i), text.size());
@@ -36,19 +35,38 @@ std::string ResolveEscapes(std::string_view text, std::string_view line_break) {
       i = slash + 1;
     }
   }
-  return out;
+}
+
+// Appends a description line as the sheet shows it (PrepareDescription)
+// to `out`, resolved and trimmed in place.
+void AppendDescription(std::string& out, std::string_view line) {
+  const std::size_t from = out.size();
+  AppendResolved(out, line, "\r\n  ");
+  const std::string_view added = classlib::Trim(std::string_view(out).substr(from));
+  const std::size_t begin = static_cast<std::size_t>(added.data() - out.data());
+  out.erase(begin + added.size());
+  out.erase(from, begin - from);
 }
 
 }  // namespace
 
-std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event) {
-  std::vector<const vcal::TvTimeZone*> zones;
+namespace {
+
+// Appends FileZones(event) to `zones`.
+void AppendFileZones(std::vector<const vcal::TvTimeZone*>& zones, const vcal::TvEvent& event) {
   const auto* events = dynamic_cast<const vcal::TvEventCollection*>(event.Collection());
   if (const vcal::TvCalendar* calendar = events ? events->Calendar() : nullptr) {
     for (int i = calendar->vTimeZoneCount() - 1; i >= 0; --i)
       zones.push_back(&calendar->vTimeZones(i));
   }
   zones.push_back(&event.vTimeZone());
+}
+
+}  // namespace
+
+std::vector<const vcal::TvTimeZone*> FileZones(const vcal::TvEvent& event) {
+  std::vector<const vcal::TvTimeZone*> zones;
+  AppendFileZones(zones, event);
   return zones;
 }
 
@@ -76,11 +94,16 @@ SheetTimes EventTimes(const vcal::TvEvent& event) {
 }
 
 std::string PrepareDescription(std::string_view line) {
-  return std::string(classlib::Trim(ResolveEscapes(line, "\r\n  ")));
+  std::string out;
+  out.reserve(line.size());
+  AppendDescription(out, line);
+  return out;
 }
 
 std::string PrepareInline(std::string_view text) {
-  std::string out = ResolveEscapes(text, " ");
+  std::string out;
+  out.reserve(text.size());
+  AppendResolved(out, text, " ");
   std::size_t to = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
@@ -97,14 +120,17 @@ std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const>
   // is added on the clock.
   const std::size_t n = events.size();
   std::vector<SheetTimes> t(n);
-  std::vector<std::vector<const vcal::TvTimeZone*>> file_zones(n);
+  // Every event's FileZones one after another, event i's from ends[i - 1].
+  std::vector<const vcal::TvTimeZone*> file_zones;
+  std::vector<std::size_t> ends(n);
   std::vector<classlib::TDateTime> times(2 * n);
   std::vector<std::string_view> zones(2 * n);
   std::vector<std::int64_t> after(2 * n);
   std::vector<std::span<const vcal::TvTimeZone* const>> zones_of(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
     t[i] = EventTimes(*events[i]);
-    file_zones[i] = FileZones(*events[i]);
+    AppendFileZones(file_zones, *events[i]);
+    ends[i] = file_zones.size();
     times[2 * i] = t[i].Start;
     times[2 * i + 1] = t[i].End;
     if (local_time) {
@@ -112,7 +138,10 @@ std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const>
       zones[2 * i + 1] = t[i].EndZone;
     }
     after[2 * i + 1] = t[i].EndAfterMs;
-    zones_of[2 * i] = zones_of[2 * i + 1] = file_zones[i];
+  }
+  for (std::size_t i = 0, begin = 0; i < n; begin = ends[i++]) {
+    zones_of[2 * i] = zones_of[2 * i + 1] =
+        std::span(file_zones).subspan(begin, ends[i] - begin);
   }
   ToLocalTimes(times, zones, zones_of, after);
   std::vector<SheetTimeTexts> texts(n);
@@ -157,7 +186,7 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const Sh
   std::string indented;
   for (const std::string& text : description) {
     indented.assign("  ");
-    indented += PrepareDescription(text);
+    AppendDescription(indented, text);
     edit.Lines().Add(indented);
   }
   label("Hvor: ");
@@ -171,10 +200,33 @@ void AppendEventLines(gui::TRichEdit& edit, const vcal::TvEvent& event, const Sh
 
 }  // namespace
 
+namespace {
+
+// RenderEventSheets, calling after_event() once each event's lines are in.
+template <class AfterEvent>
+void RenderEvents(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
+                  const TDateFormats& formats, bool no_credit, bool local_time, bool details,
+                  std::span<const TLeftOut> left_out, AfterEvent&& after_event) {
+  edit.Clear();
+  edit.SetSelStart(edit.GetTextLen());
+  const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (i > 0) edit.AddPageBreak();
+    AppendEventLines(edit, *events[i], times[i], i < left_out.size() ? left_out[i] : TLeftOut{},
+                     details, formats, local_time);
+    after_event();
+  }
+  if (!no_credit) {
+    edit.SelAttributes().Size = 8;
+    edit.SetSelText("\r\n\r\nvCal converter - from " + std::string(kMakerUrl));
+  }
+}
+
+}  // namespace
+
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
                        const TDateFormats& formats, bool no_credit, bool local_time, bool details,
                        std::span<const TLeftOut> left_out) {
-  edit.Clear();
   // Each event's paragraphs: title, description lines (one at least), place,
   // start, end, and the page break before every event but the first.
   std::size_t paragraphs = 4;
@@ -183,17 +235,22 @@ void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* cons
   // A description line may break into more: twice the count leaves room for
   // them, and room never written to costs no memory.
   edit.ReserveParagraphs(2 * paragraphs);
-  edit.SetSelStart(edit.GetTextLen());
-  const std::vector<SheetTimeTexts> times = EventTimeTexts(events, formats, local_time);
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    if (i > 0) edit.AddPageBreak();
-    AppendEventLines(edit, *events[i], times[i], i < left_out.size() ? left_out[i] : TLeftOut{},
-                     details, formats, local_time);
-  }
-  if (!no_credit) {
-    edit.SelAttributes().Size = 8;
-    edit.SetSelText("\r\n\r\nvCal converter - from " + std::string(kMakerUrl));
-  }
+  RenderEvents(edit, events, formats, no_credit, local_time, details, left_out, [] {});
+}
+
+void WriteEventSheets(gui::TRichEdit& edit, const classlib::TWriteSink& write,
+                      std::span<const vcal::TvEvent* const> events, const TDateFormats& formats,
+                      bool no_credit, bool local_time, bool details,
+                      std::span<const TLeftOut> left_out) {
+  gui::TRtfWriter rtf(edit.Font.Name);
+  std::vector<gui::TParagraph> done;
+  RenderEvents(edit, events, formats, no_credit, local_time, details, left_out, [&] {
+    edit.TakeParagraphs(done);
+    rtf.Add(done);
+    rtf.Flush(write);
+  });
+  rtf.End(edit.Paragraphs());
+  rtf.Flush(write, /*all=*/true);
 }
 
 void RenderEventSheet(gui::TRichEdit& edit, const vcal::TvEvent& event, const TDateFormats& formats,

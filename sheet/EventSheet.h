@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classlib/Files.h"
 #include "sheet/DateText.h"
 
 namespace gui {
@@ -79,6 +80,15 @@ struct TLeftOut {
 void RenderEventSheets(gui::TRichEdit& edit, std::span<const vcal::TvEvent* const> events,
                        const TDateFormats& formats, bool no_credit, bool local_time = true,
                        bool details = false, std::span<const TLeftOut> left_out = {});
+
+// The sheet RenderEventSheets renders, written as RTF (gui::WriteRtf) to
+// `write` while it is rendered: `edit` holds a few paragraphs at a time, so
+// that memory does not grow with the number of events, and is left holding
+// the sheet's last paragraphs.
+void WriteEventSheets(gui::TRichEdit& edit, const classlib::TWriteSink& write,
+                      std::span<const vcal::TvEvent* const> events, const TDateFormats& formats,
+                      bool no_credit, bool local_time = true, bool details = false,
+                      std::span<const TLeftOut> left_out = {});
 
 // Start and end as the sheet shows them after "Start: " and "Slutt: ".
 struct SheetTimeTexts {

@@ -203,6 +203,18 @@ void TRichEdit::SetParagraphs(std::vector<TParagraph> Value) {
   SetSelStart(text_len_);
 }
 
+void TRichEdit::TakeParagraphs(std::vector<TParagraph>& out) {
+  out.clear();
+  if (paragraphs_.size() <= 2) return;
+  const auto kept = paragraphs_.end() - 2;
+  int units = 0;
+  for (auto p = paragraphs_.begin(); p != kept; ++p) units += Units(*p) + 1;
+  out.assign(std::make_move_iterator(paragraphs_.begin()), std::make_move_iterator(kept));
+  paragraphs_.erase(paragraphs_.begin(), kept);
+  text_len_ -= units;
+  sel_start_ = std::max(sel_start_ - units, 0);
+}
+
 int TRichEditLines::Count() const {
   const auto& paragraphs = owner_.Paragraphs();
   const bool last_empty = paragraphs.back().Runs.empty();
@@ -230,7 +242,16 @@ std::string TRichEditLines::Text() const {
 }
 
 void TRichEditLines::SaveToFile(const std::string& FileName) const {
-  classlib::SaveFileAtomic(FileName, WriteRtf(owner_.Paragraphs(), owner_.Font.Name));
+  classlib::SaveFileAtomic(FileName, [this](const classlib::TWriteSink& write) {
+    const std::span<const TParagraph> paragraphs(owner_.Paragraphs());
+    TRtfWriter rtf(owner_.Font.Name);
+    for (std::size_t p = 0; p + 1 < paragraphs.size(); ++p) {
+      rtf.Add(paragraphs.subspan(p, 1));
+      rtf.Flush(write);
+    }
+    rtf.End(paragraphs.last(1));
+    rtf.Flush(write, /*all=*/true);
+  });
 }
 
 }  // namespace gui

@@ -120,6 +120,11 @@ class TRichEdit : public classlib::TComponent {
   // Makes room for `count` paragraphs in all, so that a long text built at
   // the end is not moved to larger storage as it grows.
   void ReserveParagraphs(std::size_t count) { paragraphs_.reserve(count); }
+  // Moves every paragraph but the last two into `out` (replacing what it
+  // held): the text then begins with those two, and the caret keeps its
+  // place in them (a caret before them goes to the start). Inserting at the end reads no paragraph before them, so
+  // a long text built at the end can be written out and let go as it grows.
+  void TakeParagraphs(std::vector<TParagraph>& out);
   // Replaces the whole content, as a backend hands back the text the user
   // edited; an empty list gives an empty control. The caret goes to the end.
   void SetParagraphs(std::vector<TParagraph> Value);

@@ -86,50 +86,74 @@ void AppendSwitch(std::string& out, const TTextAttributes& from, const TTextAttr
 
 }  // namespace
 
+TRtfWriter::TRtfWriter(std::string_view font_name, bool link_fields)
+    : out_("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 "),
+      link_fields_(link_fields) {
+  AppendText(out_, font_name);
+  // The first run switches from RTF's defaults.
+  out_ += ";}}\r\n\\viewkind4\\pard\\f0\\fs24 ";
+}
+
+void TRtfWriter::Runs(const TParagraph& paragraph) {
+  for (const TTextRun& run : paragraph.Runs) {
+    AppendSwitch(out_, state_, run.Attributes);
+    state_ = run.Attributes;
+    if (run.Link.empty()) {
+      AppendText(out_, run.Text);
+      continue;
+    }
+    if (!link_fields_) {
+      out_ += "{\\ul ";
+      AppendText(out_, run.Text);
+      out_ += "}";
+      continue;
+    }
+    // A field group: its result shows the text, underlined as a link is, its
+    // instruction the address; after the group the run's attributes hold
+    // again.
+    out_ += "{\\field{\\*\\fldinst{HYPERLINK \"";
+    AppendText(out_, run.Link);
+    out_ += "\"}}{\\fldrslt{\\ul ";
+    AppendText(out_, run.Text);
+    out_ += "}}}";
+  }
+}
+
+void TRtfWriter::Add(std::span<const TParagraph> paragraphs) {
+  for (const TParagraph& paragraph : paragraphs) {
+    Runs(paragraph);
+    AppendSwitch(out_, state_, paragraph.Break);
+    state_ = paragraph.Break;
+    out_ += paragraph.PageBreak ? "\\page\r\n" : "\\par\r\n";
+  }
+}
+
+void TRtfWriter::End(std::span<const TParagraph> paragraphs) {
+  if (!paragraphs.empty()) {
+    Add(paragraphs.first(paragraphs.size() - 1));
+    Runs(paragraphs.back());
+  }
+  out_ += "}\r\n";
+}
+
+void TRtfWriter::Flush(const classlib::TWriteSink& write, bool all) {
+  if (out_.empty() || (!all && out_.size() < kPiece)) return;
+  write(out_);
+  out_.clear();
+}
+
 std::string WriteRtf(const std::vector<TParagraph>& paragraphs, std::string_view font_name,
                      bool link_fields) {
+  TRtfWriter writer(font_name, link_fields);
+  // Room for every byte of text once more: a letter beyond ASCII grows to
+  // its \u escape, and the text is copied once, never moved to a larger
+  // buffer.
   std::size_t text_size = 0;
   for (const TParagraph& paragraph : paragraphs)
     for (const TTextRun& run : paragraph.Runs) text_size += run.Text.size() + 8;
-  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
-  // Room for every byte of text once more: a letter beyond ASCII grows to
-  // its \u escape, and the text is copied once, never moved to a larger buffer.
-  out.reserve(2 * text_size + paragraphs.size() * 16 + 128);
-  AppendText(out, font_name);
-  out += ";}}\r\n\\viewkind4\\pard\\f0";
-  // RTF's defaults: 12 points, regular; the first run switches from them.
-  TTextAttributes state{12, 0};
-  out += "\\fs24 ";
-  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-    for (const TTextRun& run : paragraphs[p].Runs) {
-      AppendSwitch(out, state, run.Attributes);
-      state = run.Attributes;
-      if (run.Link.empty()) {
-        AppendText(out, run.Text);
-        continue;
-      }
-      if (!link_fields) {
-        out += "{\\ul ";
-        AppendText(out, run.Text);
-        out += "}";
-        continue;
-      }
-      // A field group: its result shows the text, underlined as a link is,
-      // its instruction the address; after the group the run's attributes
-      // hold again.
-      out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-      AppendText(out, run.Link);
-      out += "\"}}{\\fldrslt{\\ul ";
-      AppendText(out, run.Text);
-      out += "}}}";
-    }
-    if (p + 1 == paragraphs.size()) break;
-    AppendSwitch(out, state, paragraphs[p].Break);
-    state = paragraphs[p].Break;
-    out += paragraphs[p].PageBreak ? "\\page\r\n" : "\\par\r\n";
-  }
-  out += "}\r\n";
-  return out;
+  writer.Text().reserve(2 * text_size + paragraphs.size() * 16 + 128);
+  writer.End(paragraphs);
+  return std::move(writer.Text());
 }
 
 }  // namespace gui
