@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RichEditDump.h"
+#include "sheet/Rtf.h"
 
 namespace gui {
 namespace {
@@ -101,6 +102,30 @@ TEST(RichEdit, SetParagraphsReplacesTheContentAndPutsTheCaretAtTheEnd) {
   edit.SetParagraphs({});
   EXPECT_EQ(edit.GetTextLen(), 0);
   EXPECT_EQ(edit.Paragraphs().size(), 1u);
+}
+
+TEST(RichEdit, TakenParagraphsLeaveTheLastTwoAndInsertionGoesOnAsBefore) {
+  // Two documents built alike, one of them let go of at every page break:
+  // what is taken and what remains is what the other holds.
+  TRichEdit whole(nullptr), taken(nullptr);
+  std::vector<TParagraph> all, out;
+  for (int i = 0; i < 3; ++i) {
+    for (TRichEdit* edit : {&whole, &taken}) {
+      if (i > 0) edit->AddPageBreak();
+      Insert(*edit, 13, fsBold, "Tittel: ");
+      Insert(*edit, 13, 0, "\xE4\xBC\x9A " + std::to_string(i) + "\r\n");
+      edit->Lines().Add("  body");
+    }
+    taken.TakeParagraphs(out);
+    all.insert(all.end(), out.begin(), out.end());
+    EXPECT_EQ(taken.Paragraphs().size(), 2u);
+    EXPECT_EQ(taken.GetTextLen(), 7);  // "  body" and the empty paragraph after it
+    EXPECT_EQ(taken.SelStart(), 7);
+  }
+  Insert(taken, 8, 0, "end");
+  Insert(whole, 8, 0, "end");
+  all.insert(all.end(), taken.Paragraphs().begin(), taken.Paragraphs().end());
+  EXPECT_EQ(WriteRtf(all, "Tahoma"), WriteRtf(whole.Paragraphs(), "Tahoma"));
 }
 
 }  // namespace

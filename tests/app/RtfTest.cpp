@@ -56,6 +56,25 @@ TEST(Rtf, ALinkIsAHyperlinkFieldThatShowsItsText) {
   EXPECT_EQ(plain.find("field"), std::string::npos);
 }
 
+TEST(Rtf, WrittenInPartsAsWrittenWhole) {
+  const std::vector<TParagraph> doc = {
+      {{{"Tittel: ", {13, fsBold}}, {"A", {13, 0}}}, {13, 0}},
+      {{}, {13, 0}, true},
+      {{{"go", {13, 0}, "https://example.com/"}}, {8, 0}},
+      {{{"c", {8, fsItalic}}}, {8, 0}},
+  };
+  const std::string whole = WriteRtf(doc, "Tahoma");
+  for (std::size_t cut = 0; cut < doc.size(); ++cut) {
+    TRtfWriter writer("Tahoma");
+    std::string parts;
+    writer.Add(std::span(doc).first(cut));
+    writer.Flush([&parts](std::string_view piece) { parts += piece; }, /*all=*/true);
+    EXPECT_TRUE(writer.Text().empty());
+    writer.End(std::span(doc).subspan(cut));
+    EXPECT_EQ(parts + writer.Text(), whole) << cut;
+  }
+}
+
 TEST(Rtf, APageBreakEndsItsParagraphWithPage) {
   TParagraph page{{}, {13, 0}};
   page.PageBreak = true;

@@ -14,6 +14,7 @@
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "sheet/RichEdit.h"
+#include "sheet/Rtf.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
@@ -199,6 +200,49 @@ TEST(Convert, RendersTheChosenEventOrEveryOneWithPageBreaks) {
     EXPECT_EQ(titles, c.titles);
     EXPECT_EQ(page_breaks, static_cast<int>(c.titles.size()) - 1);
     EXPECT_EQ(credits, 1);
+  }
+}
+
+// A quiet run writes its sheet while rendering it, in pieces; the file is the
+// document a window run renders, written whole. Long enough for many pieces,
+// with text beyond ASCII, a link and a cancelled event.
+TEST(ConvertQuietly, WritesTheSheetTheWindowRunRenders) {
+  TempDir dir;
+  const std::string input = dir / "many.ics";
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "BEGIN:VEVENT\r\nSUMMARY:M\u00f8te " + n + " \u4f1a\u8b70\r\nDESCRIPTION:Linje 1\\nLinje " + n +
+            "\r\nLOCATION:Rom " + n + "\r\nDTSTART:20131211T093000Z\r\nDURATION:PT1H\r\n" +
+            "URL:https://example.com/m/" + n + "\r\n" + (i % 7 == 0 ? "STATUS:CANCELLED\r\n" : "") +
+            "END:VEVENT\r\n";
+  }
+  WriteFile(input, text + "END:VCALENDAR\r\n");
+  for (const bool details : {false, true}) {
+    for (const bool no_credit : {false, true}) {
+      SCOPED_TRACE(std::to_string(details) + std::to_string(no_credit));
+      TRunOptions options;
+      options.Event = "All";
+      options.Details = details;
+      options.NoCredit = no_credit;
+      vcal::TvCalendar calendar(nullptr);
+      gui::TRichEdit document(nullptr);
+      document.SetFont({"Tahoma", 8});
+      ASSERT_FALSE(Convert(input, options, calendar, document, TDateFormats{}));
+      const std::string whole = gui::WriteRtf(document.Paragraphs(), "Tahoma");
+      ASSERT_GT(whole.size(), 4 * gui::TRtfWriter::kPiece);
+
+      options.OutputPath = dir / "quiet.rtf";
+      options.OverWrite = true;
+      vcal::TvCalendar quiet_calendar(nullptr);
+      gui::TRichEdit quiet_document(nullptr);
+      quiet_document.SetFont({"Tahoma", 8});
+      ASSERT_EQ(ConvertQuietly(input, options, quiet_calendar, quiet_document, TDateFormats{}),
+                kExitOk);
+      EXPECT_TRUE(ReadFile(options.OutputPath) == whole);
+      document.Lines().SaveToFile(dir / "saved.rtf");
+      EXPECT_TRUE(ReadFile(dir / "saved.rtf") == whole);
+    }
   }
 }
 

@@ -108,6 +108,8 @@ TEST(Files, FailedSaveLeavesTheOldFileAndNoTemporary) {
 
 TEST(Files, WritesDevicesAndPipesInPlace) {
   EXPECT_NO_THROW(SaveFileAtomic("/dev/null", "discarded"));
+  EXPECT_THROW_MSG(SaveFileAtomic("/dev/full", [](const TWriteSink& write) { write("x"); }),
+                   EFCreateError, "Cannot create file \"/dev/full\". No space left on device");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   // /dev/stdout of a process whose output is piped names a pipe this way.
   int fds[2];
