@@ -140,8 +140,7 @@ std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const>
     after[2 * i + 1] = t[i].EndAfterMs;
   }
   for (std::size_t i = 0, begin = 0; i < n; begin = ends[i++]) {
-    zones_of[2 * i] = zones_of[2 * i + 1] =
-        std::span(file_zones).subspan(begin, ends[i] - begin);
+    zones_of[2 * i] = zones_of[2 * i + 1] = std::span(file_zones).subspan(begin, ends[i] - begin);
   }
   ToLocalTimes(times, zones, zones_of, after);
   std::vector<SheetTimeTexts> texts(n);

@@ -122,8 +122,9 @@ class TRichEdit : public classlib::TComponent {
   void ReserveParagraphs(std::size_t count) { paragraphs_.reserve(count); }
   // Moves every paragraph but the last two into `out` (replacing what it
   // held): the text then begins with those two, and the caret keeps its
-  // place in them (a caret before them goes to the start). Inserting at the end reads no paragraph before them, so
-  // a long text built at the end can be written out and let go as it grows.
+  // place in them (a caret before them goes to the start). Inserting at the
+  // end reads no paragraph before them, so a long text built at the end can
+  // be written out and let go of as it grows.
   void TakeParagraphs(std::vector<TParagraph>& out);
   // Replaces the whole content, as a backend hands back the text the user
   // edited; an empty list gives an empty control. The caret goes to the end.

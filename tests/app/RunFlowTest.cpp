@@ -212,10 +212,11 @@ TEST(ConvertQuietly, WritesTheSheetTheWindowRunRenders) {
   std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   for (int i = 1; i <= 3000; ++i) {
     const std::string n = std::to_string(i);
-    text += "BEGIN:VEVENT\r\nSUMMARY:M\u00f8te " + n + " \u4f1a\u8b70\r\nDESCRIPTION:Linje 1\\nLinje " + n +
-            "\r\nLOCATION:Rom " + n + "\r\nDTSTART:20131211T093000Z\r\nDURATION:PT1H\r\n" +
-            "URL:https://example.com/m/" + n + "\r\n" + (i % 7 == 0 ? "STATUS:CANCELLED\r\n" : "") +
-            "END:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nSUMMARY:M\u00f8te " + n +
+            " \u4f1a\u8b70\r\nDESCRIPTION:Linje 1\\nLinje " + n + "\r\nLOCATION:Rom " + n +
+            "\r\nDTSTART:20131211T093000Z\r\nDURATION:PT1H\r\n" +
+            "CONFERENCE:https://example.com/m/" + n + "\r\n" +
+            (i % 7 == 0 ? "STATUS:CANCELLED\r\n" : "") + "END:VEVENT\r\n";
   }
   WriteFile(input, text + "END:VCALENDAR\r\n");
   for (const bool details : {false, true}) {
@@ -231,6 +232,8 @@ TEST(ConvertQuietly, WritesTheSheetTheWindowRunRenders) {
       ASSERT_FALSE(Convert(input, options, calendar, document, TDateFormats{}));
       const std::string whole = gui::WriteRtf(document.Paragraphs(), "Tahoma");
       ASSERT_GT(whole.size(), 4 * gui::TRtfWriter::kPiece);
+      EXPECT_EQ(whole.find("HYPERLINK") != std::string::npos, details);
+      EXPECT_EQ(whole.find("AVLYST") != std::string::npos, details);
 
       options.OutputPath = dir / "quiet.rtf";
       options.OverWrite = true;
