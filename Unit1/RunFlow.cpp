@@ -52,25 +52,24 @@ TSheetPositions SheetPositions(const std::vector<const vcal::TvEvent*>& events) 
   return positions;
 }
 
-// The warnings of the lines the load read past, on standard error, and the
-// times they leave out of the events the sheet shows (`left_out`, one
-// entry for each of `events`); a warning says when it left out one.
+// The start or end a problem of the load leaves out, if any.
+bool LeavesOutStart(const vcal::TvLoadProblem& p) { return p.Property == "DTSTART"; }
+bool LeavesOutTime(const vcal::TvLoadProblem& p) {
+  return p.Event >= 0 && (LeavesOutStart(p) || p.Property == "DTEND");
+}
+
+// The warnings of the lines the load read past, on standard error unless
+// quiet; a warning says when it leaves a time out of an event of `events`.
 void WarnOfProblems(const std::string& input, const vcal::TvCalendar& calendar,
                     const std::vector<vcal::TvLoadProblem>& problems,
-                    const std::vector<const vcal::TvEvent*>& events, bool quiet,
-                    std::vector<TLeftOut>& left_out) {
+                    const std::vector<const vcal::TvEvent*>& events, bool quiet) {
+  if (quiet) return;
   const TSheetPositions positions = SheetPositions(events);
-  left_out.assign(events.size(), {});
   for (const vcal::TvLoadProblem& p : problems) {
     std::string text = LineNotRead(InputName(input), p.Line, p.Message);
-    const bool start = p.Property == "DTSTART", end = p.Property == "DTEND";
-    const auto at = p.Event >= 0 ? positions.find(&calendar.vEvents()[p.Event]) : positions.end();
-    if (at != positions.end() && (start || end)) {
-      TLeftOut& times = left_out[at->second];
-      (start ? times.Start : times.End) = true;
-      text += " " + ShownWithout(p.Event + 1, start ? "start" : "end");
-    }
-    if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    if (LeavesOutTime(p) && positions.contains(&calendar.vEvents()[p.Event]))
+      text += " " + ShownWithout(p.Event + 1, LeavesOutStart(p) ? "start" : "end");
+    std::fprintf(stderr, "%s\n", text.c_str());
   }
 }
 
@@ -85,8 +84,7 @@ int ListEvents(const std::string& input, const TRunOptions& options,
       if (!options.Quiet) Application.MessageBox(stop->Message);
       return stop->ExitCode;
     }
-    std::vector<TLeftOut> left_out;
-    WarnOfProblems(input, calendar, problems, {}, options.Quiet, left_out);
+    WarnOfProblems(input, calendar, problems, {}, options.Quiet);
     WriteStandardOutput(EventList(calendar, LocaleDateFormats(), options.LocalTime));
     return kExitOk;
   } catch (const std::exception& e) {
@@ -149,19 +147,41 @@ std::optional<TStop> CheckOutputFile(const TRunOptions& options) {
 }
 
 // Convert up to the sheet: the calendar loaded, the events the sheet shows
-// chosen, the problems of the load warned of (left_out for each event).
+// chosen, the problems of the load warned of; the times they leave out of
+// each event of the calendar, and of each event shown (`left_out`).
 std::optional<TStop> ReadEvents(const std::string& input, const TRunOptions& options,
                                 vcal::TvCalendar& calendar,
                                 std::vector<const vcal::TvEvent*>& events,
+                                std::vector<TLeftOut>& left_out_of_events,
                                 std::vector<TLeftOut>& left_out) {
   std::vector<vcal::TvLoadProblem> problems;
   if (std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) return stop;
   if (std::optional<TStop> stop = ChooseEvents(input, options, calendar, events)) return stop;
-  WarnOfProblems(input, calendar, problems, events, options.Quiet, left_out);
+  WarnOfProblems(input, calendar, problems, events, options.Quiet);
+  left_out_of_events = LeftOutOfEvents(calendar, problems);
+  left_out = ShownLeftOut(ChooseEvent(options), left_out_of_events);
   return std::nullopt;
 }
 
 }  // namespace
+
+std::vector<TLeftOut> LeftOutOfEvents(const vcal::TvCalendar& calendar,
+                                      const std::vector<vcal::TvLoadProblem>& problems) {
+  std::vector<TLeftOut> left_out(static_cast<std::size_t>(calendar.vEvents().Count()));
+  for (const vcal::TvLoadProblem& p : problems) {
+    if (!LeavesOutTime(p) || static_cast<std::size_t>(p.Event) >= left_out.size()) continue;
+    TLeftOut& times = left_out[static_cast<std::size_t>(p.Event)];
+    (LeavesOutStart(p) ? times.Start : times.End) = true;
+  }
+  return left_out;
+}
+
+std::vector<TLeftOut> ShownLeftOut(const TEventChoice& choice,
+                                   const std::vector<TLeftOut>& left_out_of_events) {
+  if (choice.All) return left_out_of_events;
+  const auto i = static_cast<std::size_t>(choice.Number - 1);
+  return {i < left_out_of_events.size() ? left_out_of_events[i] : TLeftOut{}};
+}
 
 std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOptions& options) {
   const std::string& output = options.OutputPath;
@@ -177,11 +197,14 @@ std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOption
 
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
-                             const TDateFormats& formats) {
+                             const TDateFormats& formats,
+                             std::vector<TLeftOut>* left_out_of_events) {
   std::vector<const vcal::TvEvent*> events;
-  std::vector<TLeftOut> left_out;
-  if (std::optional<TStop> stop = ReadEvents(input, options, calendar, events, left_out))
+  std::vector<TLeftOut> all_left_out, left_out;
+  if (std::optional<TStop> stop =
+          ReadEvents(input, options, calendar, events, all_left_out, left_out))
     return stop;
+  if (left_out_of_events) *left_out_of_events = std::move(all_left_out);
   RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime, options.Details,
                     left_out);
   return SaveOutput(document, options);
@@ -191,8 +214,9 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
                    gui::TRichEdit& document, const TDateFormats& formats) {
   try {
     std::vector<const vcal::TvEvent*> events;
-    std::vector<TLeftOut> left_out;
-    if (std::optional<TStop> stop = ReadEvents(input, options, calendar, events, left_out))
+    std::vector<TLeftOut> all_left_out, left_out;
+    if (std::optional<TStop> stop =
+            ReadEvents(input, options, calendar, events, all_left_out, left_out))
       return stop->ExitCode;
     const std::string& output = options.OutputPath;
     if (output.empty()) {

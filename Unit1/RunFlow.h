@@ -10,6 +10,7 @@
 
 #include "Unit1/RunOptions.h"
 #include "sheet/DateText.h"
+#include "sheet/EventSheet.h"
 
 namespace gui {
 class TApplication;
@@ -47,16 +48,28 @@ std::optional<TStop> LoadCalendar(const std::string& input, vcal::TvCalendar& ca
 // for an existing file without OverWrite and for a name that is not valid.
 std::optional<TStop> SaveOutput(const gui::TRichEdit& document, const TRunOptions& options);
 
+// The times a load's problems leave out of each event of the calendar (one
+// entry per event): a start or end that could not be read, which no sheet
+// of the event shows.
+std::vector<TLeftOut> LeftOutOfEvents(const vcal::TvCalendar& calendar,
+                                      const std::vector<vcal::TvLoadProblem>& problems);
+// Those of the events `choice` shows, in the order the sheet shows them.
+std::vector<TLeftOut> ShownLeftOut(const TEventChoice& choice,
+                                   const std::vector<TLeftOut>& left_out_of_events);
+
 // Converts `input`: loads it (LoadCalendar), renders the sheet of the event
 // "-Event:" chooses (the first by default, every one for All) into
 // `document` and saves that (SaveOutput). Unless quiet, each line the load
 // read past is a warning on standard error (LineNotRead), which says when
-// a sheet leaves out the start or end that line held (ShownWithout). Returns the stop for an input,
-// event or output problem; errors while reading, loading, rendering or
-// saving propagate as the exceptions their code raises.
+// a sheet leaves out the start or end that line held (ShownWithout).
+// `left_out_of_events`, when given, receives LeftOutOfEvents, for sheets of
+// other events of the calendar rendered later. Returns the stop for an
+// input, event or output problem; errors while reading, loading, rendering
+// or saving propagate as the exceptions their code raises.
 std::optional<TStop> Convert(const std::string& input, const TRunOptions& options,
                              vcal::TvCalendar& calendar, gui::TRichEdit& document,
-                             const TDateFormats& formats);
+                             const TDateFormats& formats,
+                             std::vector<TLeftOut>* left_out_of_events = nullptr);
 
 // Convert for a quiet run: the exit code, kExitFailed for any error. The
 // sheet goes to its output while it is rendered (WriteEventSheets), so that

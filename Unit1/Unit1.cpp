@@ -65,7 +65,7 @@ void TForm1::FormShow(classlib::TComponent*) {
   // which the window opens on what RichEdit1 holds and the run ends failed.
   Application.ExitCode = kExitFailed;
   const std::optional<TStop> stop =
-      Convert(*input, options_, *vCalendar1, *RichEdit1, date_formats_);
+      Convert(*input, options_, *vCalendar1, *RichEdit1, date_formats_, &left_out_);
   if (stop) {
     Application.MessageBox(stop->Message);
     Application.ExitCode = stop->ExitCode;
@@ -124,9 +124,10 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
   // Into a document of its own first, so that a problem leaves the sheet.
   gui::TRichEdit document(nullptr);
   document.SetFont(RichEdit1->Font);
+  std::vector<TLeftOut> left_out;
   try {
     if (const std::optional<TStop> stop =
-            Convert(FileName, options, *vCalendar1, document, date_formats_)) {
+            Convert(FileName, options, *vCalendar1, document, date_formats_, &left_out)) {
       Application.MessageBox(stop->Message);
       return;
     }
@@ -135,6 +136,7 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
     return;
   }
   const TEventChoice choice = ChooseEvent(options);
+  left_out_ = std::move(left_out);
   save_path_.clear();  // a sheet of another file: Ctrl+S asks where
   saved_to_.clear();
   suggested_name_ = ProposedSavePath(FileName);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Unit1/RunOptions.h"
 #include "gui/Forms.h"
 #include "sheet/DateText.h"
+#include "sheet/EventSheet.h"
 
 namespace vcal {
 class TvCalendar;
@@ -65,6 +67,9 @@ class TForm1 : public gui::TForm {
   std::string input_;           // the calendar shown; empty: none
   int event_ = 1;               // the event shown, from 1; 0: all
   std::string saved_to_;        // where the sheet shown was saved
+  // The times the load left out of each event of vCalendar1 (its lines
+  // could not be read), for the sheets of other events.
+  std::vector<TLeftOut> left_out_;
 
   // Unsaved edits: asks whether to save them. False when the user cancels
   // or the save does not happen.

@@ -79,8 +79,9 @@ void TForm1::FormGoToEvent(classlib::TComponent*, int Number) {
   gui::TRichEdit document(nullptr);
   document.SetFont(RichEdit1->Font);
   try {
+    const TEventChoice choice{Number == 0, Number};
     RenderEventSheets(document, events, date_formats_, options_.NoCredit, options_.LocalTime,
-                      options_.Details);
+                      options_.Details, ShownLeftOut(choice, left_out_));
   } catch (const std::exception& e) {
     Application.ShowException(e);
     return;

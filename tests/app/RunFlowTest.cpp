@@ -387,6 +387,29 @@ TEST_F(RunFlow, TheEventMenuMovesBetweenEventsAndTheStatusLineSaysWhere) {
   EXPECT_EQ(shown, std::vector<std::string>{"window"});
 }
 
+// An end the file wrote in a form that cannot be read is left out of every
+// sheet of its event, not only the first one shown: no end is made from the
+// start in its place.
+TEST_F(RunFlow, MovingToAnEventLeavesOutTheTimesItsFileBroke) {
+  const std::string broken = dir / "broken.ics";
+  std::string text = Calendar(2);
+  text.replace(text.find("DTEND:20131212"), 14, "DTEND:20131312");
+  WriteFile(broken, text);
+  std::vector<std::string> ends;
+  const auto move = [&](gui::TForm& form) {
+    for (const char* caption : {"&Next", "&All"}) {
+      Item(form, caption).OnClick();
+      for (int i = 0; i < form.Controls()[0]->Lines().Count(); ++i) {
+        const std::string line = form.Controls()[0]->Lines()[i];
+        if (line.starts_with("Slutt: ")) ends.push_back(line == "Slutt: " ? "none" : "an end");
+      }
+    }
+  };
+  EXPECT_EQ(RunWith({"-From:" + broken}, nullptr, move), kExitOk);
+  // Event 2 alone, then all: event 1 with its end, event 2 without.
+  EXPECT_EQ(ends, (std::vector<std::string>{"none", "an end", "none"}));
+}
+
 TEST_F(RunFlow, TheEventMenuListsFortyEventsThenMore) {
   const std::string many = dir / "many.ics";
   std::string text = "BEGIN:VCALENDAR\r\n";
