@@ -1,5 +1,7 @@
 #include "Unit1/Unit1.h"
 
+#include <memory>
+
 #include "Unit1/FileNames.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/RunOptions.h"
@@ -121,13 +123,17 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
   if (!KeepEdits()) return;
   TRunOptions options = options_;
   options.OutputPath.clear();
-  // Into a document of its own first, so that a problem leaves the sheet.
+  // Into a calendar and a document of their own first, so that a problem
+  // leaves the sheet shown and the calendar its events come from.
+  // The form owns the new calendar as it owns vCalendar1; unless its sheet
+  // is shown, it is deleted again.
+  std::unique_ptr<vcal::TvCalendar> calendar(new vcal::TvCalendar(this));
   gui::TRichEdit document(nullptr);
   document.SetFont(RichEdit1->Font);
   std::vector<TLeftOut> left_out;
   try {
     if (const std::optional<TStop> stop =
-            Convert(FileName, options, *vCalendar1, document, date_formats_, &left_out)) {
+            Convert(FileName, options, *calendar, document, date_formats_, &left_out)) {
       Application.MessageBox(stop->Message);
       return;
     }
@@ -136,6 +142,8 @@ void TForm1::FormDropFile(classlib::TComponent*, const std::string& FileName) {
     return;
   }
   const TEventChoice choice = ChooseEvent(options);
+  delete vCalendar1;
+  vCalendar1 = calendar.release();
   left_out_ = std::move(left_out);
   save_path_.clear();  // a sheet of another file: Ctrl+S asks where
   saved_to_.clear();

@@ -387,6 +387,24 @@ TEST_F(RunFlow, TheEventMenuMovesBetweenEventsAndTheStatusLineSaysWhere) {
   EXPECT_EQ(shown, std::vector<std::string>{"window"});
 }
 
+// A dropped file that shows no sheet changes nothing: the event menu still
+// moves between the events of the sheet shown.
+TEST_F(RunFlow, AFailedDropLeavesTheEventsOfTheSheetShown) {
+  const std::string three = dir / "three.ics";
+  WriteFile(three, Calendar(3));
+  WriteFile(dir / "empty.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+  std::vector<std::string> seen;
+  const auto drop = [&](gui::TForm& form) {
+    form.OnDropFile(&form, dir / "empty.ics");
+    Item(form, "&Next").OnClick();
+    seen.push_back(form.Controls()[0]->Lines()[0] + " | " + form.StatusText);
+  };
+  EXPECT_EQ(RunWith({"-From:" + three}, nullptr, drop), kExitOk);
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"window", "message: " + NoEventsInFile(dir / "empty.ics")}));
+  EXPECT_EQ(seen, std::vector<std::string>{"Tittel: Event 2 | three.ics   Event 2 of 3"});
+}
+
 // An end the file wrote in a form that cannot be read is left out of every
 // sheet of its event, not only the first one shown: no end is made from the
 // start in its place.
