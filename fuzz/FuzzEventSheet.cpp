@@ -148,5 +148,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(at != std::string::npos, "missing " + fuzz::Quote(field));
     at += shown.size();
   }
+
+  // The sheet of the event twice over, written while it is rendered, is the
+  // sheet rendered whole and then written.
+  const vcal::TvEvent* const twice[] = {&event, &event};
+  gui::TRichEdit whole(nullptr), streamed(nullptr);
+  evlora::RenderEventSheets(whole, twice, evlora::TDateFormats{}, !fields[4].empty());
+  std::string written;
+  evlora::WriteEventSheets(
+      streamed, [&written](std::string_view piece) { written += piece; }, twice,
+      evlora::TDateFormats{}, !fields[4].empty());
+  FUZZ_CHECK_EQ(written, gui::WriteRtf(whole.Paragraphs(), whole.Font.Name),
+                "RTF written while rendered");
   return 0;
 }
