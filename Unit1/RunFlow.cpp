@@ -68,7 +68,7 @@ void WarnOfProblems(const std::string& input, const vcal::TvCalendar& calendar,
   for (const vcal::TvLoadProblem& p : problems) {
     std::string text = LineNotRead(InputName(input), p.Line, p.Message);
     if (LeavesOutTime(p) && positions.contains(&calendar.vEvents()[p.Event]))
-      text += " " + ShownWithout(p.Event + 1, LeavesOutStart(p) ? "start" : "end");
+      text.append(" ").append(ShownWithout(p.Event + 1, LeavesOutStart(p) ? "start" : "end"));
     std::fprintf(stderr, "%s\n", text.c_str());
   }
 }
