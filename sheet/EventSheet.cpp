@@ -48,10 +48,6 @@ void AppendDescription(std::string& out, std::string_view line) {
   out.erase(from, begin - from);
 }
 
-}  // namespace
-
-namespace {
-
 // Appends FileZones(event) to `zones`.
 void AppendFileZones(std::vector<const vcal::TvTimeZone*>& zones, const vcal::TvEvent& event) {
   const auto* events = dynamic_cast<const vcal::TvEventCollection*>(event.Collection());
