@@ -1,7 +1,10 @@
 #include "vCal/ZoneRules.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <limits>
+#include <string>
 
 #include "classlib/Ascii.h"
 #include "vCal/Calendar.h"
@@ -270,13 +273,11 @@ std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start
 
 namespace {
 
-// The changes of offset the zone makes in the years around `local`, in order;
+// The changes of offset the zone makes in the years around y, in order;
 // nullopt when neither observance is set, or a rule or a DTSTART cannot be
 // evaluated.
-std::optional<std::vector<Transition>> TransitionsAround(const TvTimeZone& zone,
-                                                         std::int64_t local) {
+std::optional<std::vector<Transition>> TransitionsAround(const TvTimeZone& zone, int y) {
   std::vector<Transition> transitions;
-  const int y = static_cast<int>(year_month_day{sys_days{days{FloorDiv(local, kDayMs)}}}.year());
   for (const TvTimeZoneOffset* o : {&zone.Standard(), &zone.Daylight()}) {
     if (!IsObservanceSet(*o)) continue;
     const std::optional<std::int64_t> start = WallMilliseconds(o->DTStart());
@@ -296,10 +297,53 @@ std::optional<std::vector<Transition>> TransitionsAround(const TvTimeZone& zone,
   return transitions;
 }
 
+// What TransitionsAround reads of an observance.
+struct ObservanceKey {
+  TDateTime start = 0;
+  std::int32_t from = 0, to = 0;
+  std::string rule;
+  ObservanceKey() = default;
+  explicit ObservanceKey(const TvTimeZoneOffset& o)
+      : start(o.DTStart()), from(o.OffsetFrom()), to(o.OffsetTo()), rule(o.RRule()) {}
+  [[nodiscard]] bool Is(const TvTimeZoneOffset& o) const {
+    return start == o.DTStart() && from == o.OffsetFrom() && to == o.OffsetTo() &&
+           rule == o.RRule();
+  }
+};
+
+// The changes of the last few zones and years asked for, known by what the
+// zones say: the times of a calendar mostly fall in one zone and a few
+// years, whose rules are then read once rather than for every time.
+class TransitionsMemo {
+ public:
+  const std::optional<std::vector<Transition>>& Of(const TvTimeZone& zone, std::int64_t local) {
+    const int y = static_cast<int>(year_month_day{sys_days{days{FloorDiv(local, kDayMs)}}}.year());
+    for (const Entry& e : entries_) {
+      if (e.year == y && e.standard.Is(zone.Standard()) && e.daylight.Is(zone.Daylight()))
+        return e.transitions;
+    }
+    Entry& e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    e = {ObservanceKey(zone.Standard()), ObservanceKey(zone.Daylight()), y,
+         TransitionsAround(zone, y)};
+    return e.transitions;
+  }
+
+ private:
+  struct Entry {
+    ObservanceKey standard, daylight;
+    int year = std::numeric_limits<int>::min();  // no year: an entry not yet used
+    std::optional<std::vector<Transition>> transitions;
+  };
+  std::array<Entry, 4> entries_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::int64_t> FileZoneToUtc(const TvTimeZone& zone, std::int64_t local) {
-  const std::optional<std::vector<Transition>> found_transitions = TransitionsAround(zone, local);
+  thread_local TransitionsMemo memo;
+  const std::optional<std::vector<Transition>>& found_transitions = memo.Of(zone, local);
   if (!found_transitions) return std::nullopt;
   const std::vector<Transition>& transitions = *found_transitions;
 

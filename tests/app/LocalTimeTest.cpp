@@ -290,6 +290,29 @@ TEST(FileZoneToUtc, OneObservanceOrNone) {
   EXPECT_FALSE(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)));  // a rule it cannot evaluate
 }
 
+// Many zones asked in turn, more than are kept from one call to the next,
+// each give their own answer, and a zone changed in place its new one.
+TEST(FileZoneToUtc, ZonesAskedInTurnEachGiveTheirOwn) {
+  std::vector<std::unique_ptr<vcal::TvCalendar>> zones;
+  for (int k = 0; k < 7; ++k) {
+    zones.push_back(
+        Zone("Z", {"19701025T030000", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", 60 * k + 60, 60 * k},
+             {"19700329T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", 60 * k, 60 * k + 60}));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 7; ++k) {
+      const vcal::TvTimeZone& zone = zones[static_cast<std::size_t>(k)]->vEvents()[0].vTimeZone();
+      EXPECT_EQ(FileZoneToUtc(zone, Wall(2024 + round, 1, 15, 12)),
+                Wall(2024 + round, 1, 15, 12 - k));
+      EXPECT_EQ(FileZoneToUtc(zone, Wall(2024 + round, 7, 15, 12)),
+                Wall(2024 + round, 7, 15, 11 - k));
+    }
+  }
+  vcal::TvTimeZone& changed = zones[0]->vEvents()[0].vTimeZone();
+  changed.Daylight().SetRRule("FREQ=YEARLY;BYMONTH=8;BYDAY=-1SU");  // summer from late August
+  EXPECT_EQ(FileZoneToUtc(changed, Wall(2024, 7, 15, 12)), Wall(2024, 7, 15, 12));
+}
+
 struct LocalTime : ::testing::Test {
   ScopedEnvironment tz{"TZ", "Europe/Oslo"};
   vcal::TvCalendar calendar{nullptr};
