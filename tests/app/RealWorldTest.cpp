@@ -435,7 +435,9 @@ std::string ConverterOutput(const std::string& path, const std::string& options 
   return out;
 }
 
-class RealWorld : public ::testing::TestWithParam<RealWorldFile> {
+// A suite of rows whose sheets are read in Oslo, in the C locale.
+template <class Row>
+class ReadInOslo : public ::testing::TestWithParam<Row> {
  protected:
   static void SetUpTestSuite() {
     ::setenv("TZ", "Europe/Oslo", 1);
@@ -444,6 +446,8 @@ class RealWorld : public ::testing::TestWithParam<RealWorldFile> {
     std::setlocale(LC_ALL, "");
   }
 };
+
+class RealWorld : public ReadInOslo<RealWorldFile> {};
 
 TEST_P(RealWorld, SheetShowsWhatTheFileSays) {
   const RealWorldFile& file = GetParam();
@@ -549,15 +553,7 @@ TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
   }
 }
 
-class RealWorldDetails : public ::testing::TestWithParam<DetailedFile> {
- protected:
-  static void SetUpTestSuite() {
-    ::setenv("TZ", "Europe/Oslo", 1);
-    ::tzset();
-    ::setenv("LC_ALL", "C", 1);
-    std::setlocale(LC_ALL, "");
-  }
-};
+class RealWorldDetails : public ReadInOslo<DetailedFile> {};
 
 // The detailed sheet (-Details:Yes) is the sheet with the invitation's lines
 // added; what evlora prints with the option is the same.
