@@ -24,6 +24,9 @@
 //                          form and a model type (TextToInt, VDateToDateTime,
 //                          DecodeQP, ValueOf, ...), and TextStartOf, how a
 //                          calendar text's bytes are read (UTF-16 or bytes)
+//   vCal/Recurrence.h      repeating events: a rule of either grammar
+//                          (TvRecurrenceRule) and when an event occurs
+//                          (Occurrences)
 //   vCal/ZoneRules.h       a VTIMEZONE's rules: a wall-clock time in a zone
 //                          the file defines to UTC (FileZoneToUtc)
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
@@ -101,6 +104,7 @@
 #include "vCal/Codecs.h"
 #include "vCal/Details.h"
 #include "vCal/FileStringList.h"
+#include "vCal/Recurrence.h"
 #include "vCal/Types.h"
 #include "vCal/XmlError.h"
 #include "vCal/ZoneRules.h"
