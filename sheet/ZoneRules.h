@@ -8,9 +8,7 @@ namespace evlora {
 
 using vcal::FileZoneToUtc;
 using vcal::FromWallMilliseconds;
-using vcal::ParseYearlyRule;
 using vcal::RuleOnsets;
-using vcal::TYearlyRule;
 using vcal::WallMilliseconds;
 
 }  // namespace evlora

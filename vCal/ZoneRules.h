@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "classlib/DateTime.h"
+#include "vCal/Recurrence.h"
 
 namespace vcal {
 
@@ -25,31 +25,11 @@ std::optional<std::int64_t> WallMilliseconds(classlib::TDateTime value);
 // The date-time value of such a reading.
 classlib::TDateTime FromWallMilliseconds(std::int64_t ms);
 
-// A yearly recurrence rule of the kind time zones use, such as
-// "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU" or
-// "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=8,9,10,11,12,13,14;BYDAY=SU;UNTIL=20061231T070000Z".
-struct TYearlyRule {
-  int Interval = 1;
-  int Count = 0;  // 0: no limit
-  std::optional<std::int64_t> Until;
-  bool UntilIsUtc = false;
-  std::vector<int> Months;                    // 1..12
-  std::vector<std::pair<int, int>> Weekdays;  // ordinal (0: every), weekday 0 = Sunday
-  std::vector<int> MonthDays;                 // 1..31, or -1..-31 from the month's end
-  // The time of day of each onset, where the rule names it (BYHOUR,
-  // BYMINUTE, BYSECOND with one value each); else the start's.
-  std::optional<int> Hour, Minute, Second;
-};
-
-// nullopt for a rule that is not yearly, has a part other than INTERVAL,
-// COUNT, UNTIL, BYMONTH, BYDAY, BYMONTHDAY, BYHOUR, BYMINUTE, BYSECOND and
-// WKST, more than one hour, minute or second, or a malformed value.
-std::optional<TYearlyRule> ParseYearlyRule(std::string_view text);
-
-// The onsets `rule` gives in the years first..last, in order, for a rule that
-// starts at `start` (wall clock); `offset_from` (minutes) turns an onset into
-// UTC for a UTC UNTIL.
-std::vector<std::int64_t> RuleOnsets(const TYearlyRule& rule, std::int64_t start,
+// The onsets of an observance whose rule is `rule` (a recurrence rule, as
+// any event's) in the years first..last, in order, for an observance that
+// starts at `start` (wall clock; the start is the first onset);
+// `offset_from` (minutes) turns an onset into UTC for a UTC UNTIL.
+std::vector<std::int64_t> RuleOnsets(const TvRecurrenceRule& rule, std::int64_t start,
                                      std::int32_t offset_from, int first, int last);
 
 // Whether a zone's observance was given any value: one left as a new zone

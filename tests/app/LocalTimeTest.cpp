@@ -71,22 +71,13 @@ TEST(RuleOnsets, YearlyRulesOfTimeZones) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " in " + std::to_string(c.year));
-    const std::optional<TYearlyRule> rule = ParseYearlyRule(c.rule);
+    const std::optional<vcal::TvRecurrenceRule> rule = vcal::ReadRecurrenceRule(c.rule);
     ASSERT_TRUE(rule);
     std::vector<std::string> onsets;
     for (const std::int64_t onset : RuleOnsets(*rule, c.start, -300, c.year, c.year)) {
       onsets.push_back(Text(onset));
     }
     EXPECT_EQ(onsets, c.onsets);
-  }
-  for (const char* bad :
-       {"", "BYMONTH=3;BYDAY=2SU", "FREQ=MONTHLY;BYDAY=2SU", "FREQ=YEARLY;BYSETPOS=-1;BYDAY=SU",
-        "FREQ=YEARLY;BYDAY=6SU", "FREQ=YEARLY;BYDAY=2XX", "FREQ=YEARLY;BYMONTH=13",
-        "FREQ=YEARLY;BYMONTH=", "FREQ=YEARLY;BYMONTHDAY=0", "FREQ=YEARLY;UNTIL=2024",
-        "FREQ=YEARLY;COUNT=0", "FREQ=YEARLY;INTERVAL=x", "FREQ=YEARLY;BYHOUR=2,3",
-        "FREQ=YEARLY;BYMINUTE=60", "FREQ=YEARLY;BYWEEKNO=1"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(ParseYearlyRule(bad));
   }
 }
 
@@ -286,8 +277,8 @@ TEST(FileZoneToUtc, OneObservanceOrNone) {
   zone.Standard().SetOffsetFrom(330);
   zone.Standard().SetOffsetTo(330);
   EXPECT_EQ(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)), Wall(2024, 7, 1, 6, 30));
-  zone.Daylight().SetRRule("FREQ=WEEKLY");
-  EXPECT_FALSE(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)));  // a rule it cannot evaluate
+  zone.Daylight().SetRRule("FREQ=FORTNIGHTLY");
+  EXPECT_FALSE(FileZoneToUtc(zone, Wall(2024, 7, 1, 12)));  // a rule it cannot read
 }
 
 // Many zones asked in turn, more than are kept from one call to the next,
