@@ -4,46 +4,13 @@
 #include <vector>
 
 #include "classlib/WideText.h"
+#include "gui/win32/DialogTemplate.h"
 #include "gui/win32/FileDialogs.h"
 
 namespace gui {
 namespace {
 
 constexpr WORD kList = 100;
-
-// The dialog template's words, each item aligned as DialogBoxIndirect wants.
-class TTemplate {
- public:
-  void Align() {
-    while (words_.size() % 2) words_.push_back(0);
-  }
-  void Add(DWORD value) {
-    words_.push_back(LOWORD(value));
-    words_.push_back(HIWORD(value));
-  }
-  void Add(std::initializer_list<WORD> values) { words_.insert(words_.end(), values); }
-  void Add(const std::wstring& text) {
-    words_.insert(words_.end(), text.begin(), text.end());
-    words_.push_back(0);
-  }
-  // One control: its class atom (0x80 button, 0x83 list box).
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom,
-            const std::wstring& text) {
-    Align();
-    Add(style | WS_CHILD | WS_VISIBLE);
-    Add(DWORD{0});
-    Add({static_cast<WORD>(x), static_cast<WORD>(y), static_cast<WORD>(cx), static_cast<WORD>(cy),
-         id, 0xFFFF, atom});
-    Add(text);
-    Add({0});
-  }
-  [[nodiscard]] const DLGTEMPLATE* Get() const {
-    return reinterpret_cast<const DLGTEMPLATE*>(words_.data());
-  }
-
- private:
-  std::vector<WORD> words_;
-};
 
 struct TChoice {
   const std::vector<std::string>* Items;
@@ -84,13 +51,8 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
 std::optional<int> ChoiceDialog(HWND owner, std::string_view caption,
                                 const std::vector<std::string>& items) {
   // Sizes in dialog units.
-  TTemplate layout;
-  layout.Add(DWORD{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU});
-  layout.Add(DWORD{0});
-  layout.Add({3, 0, 0, 300, 200, 0, 0});  // 3 controls at 0,0, 300 x 200; no menu, no class
-  layout.Add(classlib::Widen(caption));
-  layout.Add({8});
-  layout.Add(std::wstring(L"MS Shell Dlg"));
+  TTemplate layout(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 3, 300, 200,
+                   classlib::Widen(caption));
   layout.Item(WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 6, 6, 288,
               166, kList, 0x83, L"");
   layout.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 178, 50, 14, IDOK, 0x80, L"OK");
