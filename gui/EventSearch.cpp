@@ -14,6 +14,21 @@ constexpr std::string_view kPairs[] = {"ae", "th", "ss", "ij", "oe"};
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Appends the folded form of `code`, or nothing for a combining accent; false
+// when the character stays as it is.
+bool AppendFolded(unsigned code, std::string& key) {
+  if (code >= 0x300 && code <= 0x36F) return true;
+  if (code < 0xC0 || code >= 0xC0 + kFolded.size()) return false;
+  const char folded = kFolded[code - 0xC0];
+  if (folded == '0') return false;
+  if (folded >= '1' && folded <= '5') {
+    key += kPairs[folded - '1'];
+  } else {
+    key += folded;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SearchKey(std::string_view text) {
@@ -23,31 +38,14 @@ std::string SearchKey(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       key += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-      continue;
+    } else if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() &&
+               IsContinuation(static_cast<unsigned char>(text[i + 1])) &&
+               AppendFolded(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu),
+                            key)) {
+      ++i;  // every character folded here has a two-byte form
+    } else {
+      key += static_cast<char>(c);
     }
-    // Every character folded here has a two-byte form.
-    if (c >= 0xC2 && c <= 0xDF && i + 1 < text.size() &&
-        IsContinuation(static_cast<unsigned char>(text[i + 1]))) {
-      const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      if (code >= 0x300 && code <= 0x36F) {  // a combining accent
-        ++i;
-        continue;
-      }
-      if (code >= 0xC0 && code < 0xC0 + kFolded.size()) {
-        const char folded = kFolded[code - 0xC0];
-        if (folded >= '1' && folded <= '5') {
-          key += kPairs[folded - '1'];
-          ++i;
-          continue;
-        }
-        if (folded != '0') {
-          key += folded;
-          ++i;
-          continue;
-        }
-      }
-    }
-    key += static_cast<char>(c);
   }
   return key;
 }
