@@ -31,6 +31,7 @@
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "gui/win32/EditControl.h"
+#include "gui/win32/EventChooser.h"
 #include "gui/win32/FileDialogs.h"
 #include "gui/win32/Menus.h"
 #include "gui/win32/MessageDialog.h"
@@ -226,7 +227,8 @@ void OnCommand(TWindowState& state, WORD id) {
           if (form->OnSave) form->OnSave(form);
         },
         true);
-  } else if (id >= kFirstMenuCommand && id - kFirstMenuCommand < state.MenuBar.Actions.size()) {
+  } else if (id >= kFirstMenuCommand &&
+             static_cast<std::size_t>(id - kFirstMenuCommand) < state.MenuBar.Actions.size()) {
     // A copy: the command may build the menus anew.
     const std::function<void()> action = state.MenuBar.Actions[id - kFirstMenuCommand];
     RunCommand(state, action, true);
@@ -430,9 +432,9 @@ class TWin32Backend final : public TBackend {
     }
   }
 
-  std::optional<int> AskChoice(std::string_view caption,
-                               const std::vector<std::string>& items) override {
-    return ChoiceDialog(window_, caption, items);
+  std::optional<std::size_t> AskEvent(std::string_view caption,
+                                      const std::vector<TChoiceRow>& rows) override {
+    return EventChooser(window_, caption, rows);
   }
 
   void PrintForm() override {
