@@ -144,10 +144,9 @@ void DropFile(TWindowState& state, HDROP drop) {
 // address to copy.
 void TellLinkFailed(const TWindowState& state, const std::wstring& address) {
   TMessage message = OkMessage(state.Form->Application.Title,
-                               "The link could not be opened: no program for web addresses "
-                               "could be started.\n\nCopy its address into a browser:\n",
+                               "The link could not be opened: no web browser could be started.\n\n",
                                TMessageIcon::Warning);
-  message.Text += address;
+  message.Text += address + L"\n\nCopy the address to open it elsewhere.";
   message.CopyText = address;
   ShowMessage(state.Window, message);
 }
