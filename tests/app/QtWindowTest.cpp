@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QtTest/QTest>
 #include <cstdlib>
 
 #include "TestSupport.h"
@@ -16,6 +18,7 @@
 #include "Unit1/Unit1.h"
 #include "gui/Backend.h"
 #include "gui/QtFormData.h"
+#include "gui/qt/EventChooser.h"
 #include "gui/qt/QtWindow.h"
 #include "sheet/EventSheet.h"
 #include "sheet/Rtf.h"
@@ -153,6 +156,44 @@ TEST_F(QtWindow, PrintsEachEventOnAPageOfItsOwn) {
   EXPECT_EQ(pages[0].find("Second talk"), std::string::npos) << pages[0];
   EXPECT_NE(pages[1].find("Tittel: Second talk"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("vCal converter"), std::string::npos) << pages[1];
+}
+
+// The chooser keeps the focus in its search field: typing filters the list,
+// Down moves in it, Enter chooses the current row, or the first one shown.
+TEST(EventChooser, TypingFiltersAndEnterChoosesTheCurrentRow) {
+  std::vector<gui::TChoiceRow> rows = {
+      {"01.09.2026 10:15:00", "Forelesning INF1000", "Aud 1", "Kari"},
+      {"02.09.2026 12:15:00", "Gruppetime MAT1100", "Sem 3", ""},
+      {"03.09.2026 10:15:00", "Forelesning INF1010", "Aud 2", ""},
+      {"04.09.2026 08:15:00", "Lab", "Blindern", "\xC3\x85se \xC3\x98" "deg\xC3\xA5rd"},
+  };
+  const struct {
+    const char* typed;
+    int downs;
+    std::vector<int> shown;
+    int chosen;
+  } cases[] = {
+      {"", 0, {0, 1, 2, 3}, 0}, {"inf", 0, {0, 2}, 0}, {"INF", 1, {0, 2}, 2},
+      {"ase ode", 0, {3}, 3},   {"1010", 5, {2}, 2},   {"nothing", 0, {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    gui::qt::TEventChooser chooser(nullptr, "Choose event", rows);
+    chooser.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser.Search()->hasFocus());
+    QTest::keyClicks(chooser.Search(), c.typed);
+    EXPECT_EQ(chooser.Shown(), c.shown);
+    for (int i = 0; i < c.downs; ++i) QTest::keyClick(chooser.Search(), Qt::Key_Down);
+    QTest::keyClick(chooser.Search(), Qt::Key_Return);
+    EXPECT_EQ(chooser.Chosen(), c.chosen);
+    EXPECT_EQ(chooser.isVisible(), c.chosen < 0);
+  }
+  gui::qt::TEventChooser chooser(nullptr, "Choose event", rows);
+  chooser.show();
+  QTest::keyClick(chooser.Search(), Qt::Key_Escape);
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_EQ(chooser.Chosen(), -1);
 }
 
 TEST(LinkAt, FindsTheHttpOrHttpsAddressUnderAPosition) {
