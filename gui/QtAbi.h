@@ -23,6 +23,7 @@ typedef struct EvloraRun {
   const char* text;
   int size_pt;
   unsigned style;
+  const char* link; /* the address the run links to; empty or NULL for text */
 } EvloraRun;
 
 typedef struct EvloraParagraph {

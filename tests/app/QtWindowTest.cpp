@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -98,23 +99,48 @@ TEST_F(QtWindow, ShowsTheSheetWithBoldLabels) {
   EXPECT_EQ(credit.begin().fragment().charFormat().fontPointSize(), 8);
 }
 
-// What Ctrl+S hands back is what the window was given, page breaks, sizes
-// and styles included, so an unedited sheet saves to the same RTF.
+// What Ctrl+S hands back is what the window was given, page breaks, sizes,
+// styles and link fields included, so an unedited sheet saves to the same
+// RTF. The view shows the addresses as links (an anchor, underlined, in the
+// link colour), a look that is not handed back.
 TEST_F(QtWindow, TheTextHandedBackIsTheTextShown) {
   for (const char* title : {"One", "Tw\xC3\xB8"}) {
     auto& event = form.vCalendar1->vEvents().Add();
     event.SetSummary(title);
     event.SetLocation("{here}");
   }
+  form.vCalendar1->vEvents()[1].Description().Add(
+      "Join https://meet.google.com/abc-defg-hij, or see https://example.org/a?b=1.");
   const vcal::TvEvent* const events[] = {&form.vCalendar1->vEvents()[0],
                                          &form.vCalendar1->vEvents()[1]};
-  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false);
+  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false, true, true);
   const std::string shown = gui::WriteRtf(form.RichEdit1->Paragraphs(), "Tahoma");
   ASSERT_NE(shown.find("\\page"), std::string::npos);
+  ASSERT_NE(shown.find("HYPERLINK"), std::string::npos);
   const gui::TQtFormData data(form);
   gui::qt::TQtForm window(data.form);
+  QTextDocument& document = *window.TextEdits()[0]->document();
+  std::vector<std::string> links;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isAnchor()) continue;
+      links.push_back(it.fragment().text().toStdString() + " -> " +
+                      format.anchorHref().toStdString());
+      EXPECT_TRUE(format.fontUnderline());
+      EXPECT_EQ(format.foreground().color(),
+                window.TextEdits()[0]->palette().color(QPalette::Link));
+    }
+  }
+  EXPECT_EQ(links,
+            (std::vector<std::string>{
+                "https://meet.google.com/abc-defg-hij -> https://meet.google.com/abc-defg-hij",
+                "https://example.org/a?b=1 -> https://example.org/a?b=1",
+                "https://meet.google.com/abc-defg-hij -> https://meet.google.com/abc-defg-hij",
+                std::string(evlora::kMakerUrl) + " -> " + std::string(evlora::kMakerUrl),
+            }));
   gui::qt::TDocumentData read;
-  gui::qt::ReadDocument(*window.TextEdits()[0]->document(), read);
+  gui::qt::ReadDocument(document, read);
   const std::vector<gui::TParagraph> back =
       gui::ParagraphsFromQt(read.paragraphs.data(), static_cast<int>(read.paragraphs.size()));
   EXPECT_EQ(gui::WriteRtf(back, "Tahoma"), shown);
@@ -165,7 +191,9 @@ TEST(EventChooser, TypingFiltersAndEnterChoosesTheCurrentRow) {
       {"01.09.2026 10:15:00", "Forelesning INF1000", "Aud 1", "Kari"},
       {"02.09.2026 12:15:00", "Gruppetime MAT1100", "Sem 3", ""},
       {"03.09.2026 10:15:00", "Forelesning INF1010", "Aud 2", ""},
-      {"04.09.2026 08:15:00", "Lab", "Blindern", "\xC3\x85se \xC3\x98" "deg\xC3\xA5rd"},
+      {"04.09.2026 08:15:00", "Lab", "Blindern",
+       "\xC3\x85se \xC3\x98"
+       "deg\xC3\xA5rd"},
   };
   const struct {
     const char* typed;
