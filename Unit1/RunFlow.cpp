@@ -73,22 +73,32 @@ void WarnOfProblems(const std::string& input, const vcal::TvCalendar& calendar,
   }
 }
 
+// A message of a run without a window, as one line on standard error unless
+// the run is quiet.
+void Complain(const TRunOptions& options, std::string_view message) {
+  if (options.Quiet) return;
+  std::string line(message);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // "-List:Yes": the event list on standard output, or the stop's or error's
-// message unless quiet.
-int ListEvents(const std::string& input, const TRunOptions& options,
-               gui::TApplication& Application) {
+// message on standard error unless quiet.
+int ListEvents(const std::string& input, const TRunOptions& options) {
   vcal::TvCalendar calendar(nullptr);
   try {
     std::vector<vcal::TvLoadProblem> problems;
     if (const std::optional<TStop> stop = LoadCalendar(input, calendar, problems)) {
-      if (!options.Quiet) Application.MessageBox(stop->Message);
+      Complain(options, stop->Message);
       return stop->ExitCode;
     }
     WarnOfProblems(input, calendar, problems, {}, options.Quiet);
     WriteStandardOutput(EventList(calendar, LocaleDateFormats(), options.LocalTime));
     return kExitOk;
   } catch (const std::exception& e) {
-    if (!options.Quiet) Application.ShowException(e);
+    Complain(options, gui::ErrorReportText(e.what()));
     return kExitFailed;
   }
 }
@@ -216,8 +226,10 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
     std::vector<const vcal::TvEvent*> events;
     std::vector<TLeftOut> all_left_out, left_out;
     if (std::optional<TStop> stop =
-            ReadEvents(input, options, calendar, events, all_left_out, left_out))
+            ReadEvents(input, options, calendar, events, all_left_out, left_out)) {
+      Complain(options, stop->Message);
       return stop->ExitCode;
+    }
     const std::string& output = options.OutputPath;
     if (output.empty()) {
       RenderEventSheets(document, events, formats, options.NoCredit, options.LocalTime,
@@ -232,12 +244,14 @@ int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::T
     if (output == kStandardStream) {
       write_sheet(WriteStandardOutput);
     } else if (std::optional<TStop> stop = CheckOutputFile(options)) {
+      Complain(options, stop->Message);
       return stop->ExitCode;
     } else {
       classlib::SaveFileAtomic(output, write_sheet);
     }
     return kExitOk;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Complain(options, gui::ErrorReportText(e.what()));
     return kExitFailed;
   }
 }
@@ -263,14 +277,16 @@ int Run(gui::TApplication& Application) {
       std::fprintf(stderr, "%s\n", UnknownOption(p).c_str());
   }
   const std::optional<std::string> input = InputFile(options);
-  if (input && options.List) return ListEvents(*input, options, Application);
-  if (options.Quiet && !input) {
-    // A script asked for no window: the usage goes where its errors go, and
-    // nothing waits for a person.
+  // A run whose result goes to a terminal or a pipe: no window and no
+  // message box, whether or not a display is there.
+  const bool no_window = options.Quiet || options.List || options.OutputPath == kStandardStream;
+  if (no_window && !input) {
+    // The usage goes where the errors go, and nothing waits for a person.
     for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
     return kExitNoUsableInput;
   }
-  if (options.Quiet) {
+  if (options.List) return ListEvents(*input, options);
+  if (no_window) {
     // A calendar and a document of its own: no window is built.
     vcal::TvCalendar calendar(nullptr);
     gui::TRichEdit document(nullptr);

@@ -71,9 +71,11 @@ std::optional<TStop> Convert(const std::string& input, const TRunOptions& option
                              const TDateFormats& formats,
                              std::vector<TLeftOut>* left_out_of_events = nullptr);
 
-// Convert for a quiet run: the exit code, kExitFailed for any error. The
-// sheet goes to its output while it is rendered (WriteEventSheets), so that
-// `document` is left holding only its end when there is an output.
+// Convert for a run without a window: the exit code, kExitFailed for any
+// error, whose message (as that of a stop) goes to standard error unless
+// the run is quiet. The sheet goes to its output while it is rendered
+// (WriteEventSheets), so that `document` is left holding only its end when
+// there is an output.
 int ConvertQuietly(const std::string& input, const TRunOptions& options, vcal::TvCalendar& calendar,
                    gui::TRichEdit& document, const TDateFormats& formats);
 
@@ -83,12 +85,13 @@ std::string EventList(const vcal::TvCalendar& calendar, const TDateFormats& form
                       bool local_time);
 
 // The whole program after --help and --version: unknown options are reported
-// on standard error unless quiet; "-List:Yes" with an input prints the
-// EventList to standard output and ends; a quiet run with an input
-// file converts without building the window, and one without prints the
-// usage on standard error and ends with kExitNoUsableInput; every other run
-// creates the main window, whose show handler runs the conversion. Returns
-// the exit code.
+// on standard error unless quiet. The runs for a terminal or a script
+// ("-List:Yes", "-Quiet:Yes", "-To:-") never build the window nor show a
+// message box: without an input file they print the usage on standard error
+// and end with kExitNoUsableInput; "-List:Yes" prints the EventList to
+// standard output; the others convert (ConvertQuietly). Their messages go to
+// standard error unless quiet. Every other run creates the main window,
+// whose show handler runs the conversion. Returns the exit code.
 int Run(gui::TApplication& Application);
 
 }  // namespace evlora

@@ -2,12 +2,19 @@
 
 namespace evlora {
 
-const std::array<std::string, 17>& UsageLines() {
-  static const std::array<std::string, 17> lines = {
+namespace {
+
+// The usage text with the program's name and the example paths of one
+// platform: the calendar as a bare file name, as "-From:" takes it, and the
+// sheet as "-To:" takes it.
+std::array<std::string, 17> UsageText(const std::string& program, const std::string& file,
+                                      const std::string& from, const std::string& to) {
+  return {
       "Evlora - " + std::string(kMakerUrl),
       "",
-      "Usage: Evlora.exe [<filename> | -From:<path to ics file> [-To:<path to outputfile>] "
-      "[-Quiet:Yes|No] [-OverWrite:Yes|No] ]",
+      "Usage: " + program +
+          " [<filename> | -From:<path to ics file> [-To:<path to outputfile>] "
+          "[-Quiet:Yes|No] [-OverWrite:Yes|No] ]",
       "-From: path with space must be enclosed in quotes.",
       "-To: path with space must be enclosed in quotes.",
       "-Quiet: No - Default, Yes - Do not display errors, and do not open application window",
@@ -15,16 +22,31 @@ const std::array<std::string, 17>& UsageLines() {
       "-NoCredit: No - Default, Yes - Do not put credit at end of file",
       "",
       "Examples:",
-      R"(Evlora.exe "C:\Users\My Documents\test.ics")",
+      program + " " + file,
       "   - Opens Evlora with the file loaded",
-      R"(Evlora.exe -From:"C:\Users\My Documents\test.ics")",
+      program + " -From:" + from,
       "   - Opens Evlora with the file loaded",
-      R"(Evlora.exe -From:"C:\Users\My Documents\test.ics" -To:"C:\Users\My Documents\test.rtf" )"
-      R"(-OverWrite:Yes -Quiet:Yes -NoCredit:Yes)",
+      program + " -From:" + from + " -To:" + to + " -OverWrite:Yes -Quiet:Yes -NoCredit:Yes",
       "   - Converts file to rtf, does not display errors and does not open application, "
       "overwrites outputfile if exists, and does not put credit at end ",
       "of file",
   };
+}
+
+}  // namespace
+
+const std::array<std::string, 17>& UsageLines() {
+#ifdef _WIN32
+  static const std::array<std::string, 17> lines =
+      UsageText("Evlora.exe", R"("C:\Users\My Documents\test.ics")",
+                R"("C:\Users\My Documents\test.ics")", R"("C:\Users\My Documents\test.rtf")");
+#else
+  // The shell expands "~" only at the start of a word: the options name the
+  // home folder as $HOME.
+  static const std::array<std::string, 17> lines =
+      UsageText("evlora", "~/Documents/meeting.ics", R"("$HOME/Documents/meeting.ics")",
+                R"("$HOME/Documents/meeting.rtf")");
+#endif
   return lines;
 }
 

@@ -16,7 +16,9 @@ inline constexpr std::string_view kCaption = "Quorvik Evlora";
 // The font of the window's text and of the saved sheet.
 inline const gui::TFont kSheetFont{"Tahoma", 8};
 
-// The seventeen lines of the usage text.
+// The seventeen lines of the usage text, with the program's name and the
+// example paths of the platform: "Evlora.exe" and C:\Users paths on Windows,
+// "evlora" and the home folder's Documents elsewhere.
 const std::array<std::string, 17>& UsageLines();
 
 // The window's usage text: the seventeen lines, then every option they do

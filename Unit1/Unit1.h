@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Unit1/EventRows.h"
 #include "Unit1/RunOptions.h"
 #include "gui/Forms.h"
 #include "sheet/DateText.h"
@@ -51,6 +52,9 @@ class TForm1 : public gui::TForm {
   // Event, Previous, Next, a number (from 1) or All (0): the sheet of that
   // event of the calendar shown, rendered with the run's options.
   void FormGoToEvent(classlib::TComponent* Sender, int Number);
+  // Event, Choose...: the event chooser over every event of the calendar
+  // shown, in order of start, then the sheet of the event chosen.
+  void FormChooseEvent(classlib::TComponent* Sender);
   // Before the window closes: true when it may (edits saved or given up).
   bool FormCloseQuery(classlib::TComponent* Sender);
 
@@ -70,6 +74,9 @@ class TForm1 : public gui::TForm {
   // The times the load left out of each event of vCalendar1 (its lines
   // could not be read), for the sheets of other events.
   std::vector<TLeftOut> left_out_;
+  // The rows of the chooser and the Event menu, made once for each calendar
+  // loaded.
+  TEventRows rows_;
 
   // Unsaved edits: asks whether to save them. False when the user cancels
   // or the save does not happen.

@@ -3,6 +3,7 @@
 // backends only wire keys, menus and dialogs to these.
 #include <algorithm>
 
+#include "Unit1/EventRows.h"
 #include "Unit1/FileNames.h"
 #include "Unit1/RunFlow.h"
 #include "Unit1/Texts.h"
@@ -13,19 +14,9 @@
 namespace evlora {
 namespace {
 
-// The event list of the Event menu names this many events; "More..." asks
-// for the others.
-constexpr int kListedEvents = 40;
-
-// A text shown in a menu as it is: "&" marks the access key there.
-std::string MenuText(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') escaped += '&';
-    escaped += c == '\t' ? ' ' : c;
-  }
-  return escaped;
-}
+// The Event menu names this many events, those nearest today; Choose... finds
+// any other.
+constexpr std::size_t kListedEvents = 20;
 
 std::string FileNameOf(const std::string& path) {
   const std::size_t split = path.find_last_of("/\\");
@@ -90,6 +81,12 @@ void TForm1::FormGoToEvent(classlib::TComponent*, int Number) {
   ShowSheet(document, input_, Number);
 }
 
+void TForm1::FormChooseEvent(classlib::TComponent* Sender) {
+  if (input_.empty() || rows_.Rows.empty()) return;
+  const std::optional<std::size_t> chosen = Application.AskEvent("Choose event", rows_.Rows);
+  if (chosen && *chosen < rows_.Numbers.size()) FormGoToEvent(Sender, rows_.Numbers[*chosen]);
+}
+
 bool TForm1::FormCloseQuery(classlib::TComponent*) { return KeepEdits(); }
 
 void TForm1::UpdateMenus() {
@@ -106,6 +103,7 @@ void TForm1::UpdateMenus() {
                    }});
   gui::TMenu events{"&Event", {}};
   const int count = input_.empty() ? 0 : vCalendar1->vEvents().Count();
+  rows_ = {};
   if (count > 0) {
     events.Items.push_back(
         {"&Previous", "Ctrl+PgUp", [this] { FormGoToEvent(this, std::max(event_ - 1, 1)); }});
@@ -113,30 +111,13 @@ void TForm1::UpdateMenus() {
                             [this, count] { FormGoToEvent(this, std::min(event_ + 1, count)); }});
     events.Items.push_back({"&All", "", [this] { FormGoToEvent(this, 0); }});
     events.Items.push_back({"", "", {}});
-    const std::string list = EventList(*vCalendar1, date_formats_, options_.LocalTime);
-    std::size_t begin = 0;
-    for (int n = 1; n <= std::min(count, kListedEvents); ++n) {
-      const std::size_t end = list.find('\n', begin);
-      std::string line = list.substr(begin, end - begin);
-      begin = end + 1;
-      std::replace(line.begin(), line.end(), '\t', ' ');
-      events.Items.push_back({MenuText(line), "", [this, n] { FormGoToEvent(this, n); }});
+    rows_ = EventRows(*vCalendar1, date_formats_, options_.LocalTime, left_out_);
+    for (const std::size_t row : NearestRows(rows_, ReaderNow(), kListedEvents)) {
+      events.Items.push_back({RowMenuText(rows_.Rows[row]), "",
+                              [this, n = rows_.Numbers[row]] { FormGoToEvent(this, n); }});
     }
-    if (count > kListedEvents) {
-      events.Items.push_back({"&More\xE2\x80\xA6", "", [this, list] {
-                                std::vector<std::string> lines;
-                                std::size_t from = 0;
-                                while (from < list.size()) {
-                                  const std::size_t to = list.find('\n', from);
-                                  lines.push_back(list.substr(from, to - from));
-                                  std::replace(lines.back().begin(), lines.back().end(), '\t', ' ');
-                                  from = to + 1;
-                                }
-                                const std::optional<int> chosen =
-                                    Application.AskChoice("Events", lines);
-                                if (chosen) FormGoToEvent(this, *chosen + 1);
-                              }});
-    }
+    events.Items.push_back({"", "", {}});
+    events.Items.push_back({"&Choose\xE2\x80\xA6", "Ctrl+E", [this] { FormChooseEvent(this); }});
   }
   Menus.push_back(std::move(events));
 }

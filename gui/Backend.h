@@ -2,6 +2,7 @@
 // the form and its document model hold.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,12 @@ namespace gui {
 
 class TForm;
 enum TModalResult : std::uint8_t;
+
+// One event as the chooser lists it: what its row shows, and what typing searches.
+struct TChoiceRow {
+  std::string When;  // the start as the sheet's Start line shows it, in the reader's zone
+  std::string Title, Place, Organizer;
+};
 
 class TBackend {
  public:
@@ -41,6 +48,14 @@ class TBackend {
   // A modal list to choose one item from; nullopt when cancelled.
   virtual std::optional<int> AskChoice(std::string_view /*caption*/,
                                        const std::vector<std::string>& /*items*/) {
+    return std::nullopt;
+  }
+  // A modal chooser: a search field that has the focus over a list of rows, in the given
+  // order. Typing filters the list at once (RowMatches); Up and Down move; Enter or a double
+  // click chooses; Esc cancels. The index into rows of the chosen row; nullopt when cancelled.
+  // Enter with an empty field chooses the first row shown.
+  virtual std::optional<std::size_t> AskEvent(std::string_view /*caption*/,
+                                              const std::vector<TChoiceRow>& /*rows*/) {
     return std::nullopt;
   }
   // The print dialog of the shown form, then its first control's text as

@@ -78,6 +78,11 @@ std::optional<int> TApplication::AskChoice(std::string_view caption,
   return Backend().AskChoice(caption, items);
 }
 
+std::optional<std::size_t> TApplication::AskEvent(std::string_view caption,
+                                                  const std::vector<TChoiceRow>& rows) {
+  return Backend().AskEvent(caption, rows);
+}
+
 void TApplication::PrintMainForm() { Backend().PrintForm(); }
 
 void TApplication::CloseMainForm() { Backend().CloseForm(); }

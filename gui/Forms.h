@@ -19,6 +19,7 @@ namespace gui {
 
 class TApplication;
 class TBackend;
+struct TChoiceRow;
 
 // One command of a window's menu: a caption ("&Open..."; empty: a separator
 // line) and its key ("Ctrl+O", "Ctrl+PgUp"; empty: none).
@@ -141,6 +142,10 @@ class TApplication {
   // A modal list of `items` to choose one from: its index, or nullopt when
   // cancelled or no window can show one.
   std::optional<int> AskChoice(std::string_view caption, const std::vector<std::string>& items);
+  // The event chooser over `rows` (TBackend::AskEvent): the index of the row
+  // chosen, or nullopt when cancelled or no window can show one.
+  std::optional<std::size_t> AskEvent(std::string_view caption,
+                                      const std::vector<TChoiceRow>& rows);
   // An open dialog for calendars, starting in `folder` (empty: the current
   // one): the chosen path, or nullopt when cancelled.
   std::optional<std::string> AskOpenFileName(std::string_view folder);

@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-#define EVLORA_QT_ABI_VERSION 4
+#define EVLORA_QT_ABI_VERSION 5
 #define EVLORA_QT_ENTRY "evlora_qt_module"
 
 enum { EVLORA_BOLD = 1, EVLORA_ITALIC = 2, EVLORA_UNDERLINE = 4, EVLORA_STRIKEOUT = 8 };
@@ -23,6 +23,7 @@ typedef struct EvloraRun {
   const char* text;
   int size_pt;
   unsigned style;
+  const char* link; /* the address the run links to; empty or NULL for text */
 } EvloraRun;
 
 typedef struct EvloraParagraph {
@@ -58,6 +59,14 @@ typedef struct EvloraMenu {
   const EvloraMenuItem* items;
   int item_count;
 } EvloraMenu;
+
+/* One event of the event chooser: what its row shows and typing searches. */
+typedef struct EvloraChoiceRow {
+  const char* when;
+  const char* title;
+  const char* place;
+  const char* organizer;
+} EvloraChoiceRow;
 
 typedef struct EvloraForm {
   const char* caption;
@@ -116,6 +125,9 @@ typedef struct EvloraQtModule {
   int (*ask_open_file_name)(const char* caption, const char* folder, char* path, int path_size);
   /* A modal list of `count` items: the index chosen, or -1. */
   int (*ask_choice)(const char* caption, const char* const* items, int count);
+  /* The event chooser over `count` rows (TBackend::AskEvent): the index of
+     the row chosen, or -1 when cancelled. */
+  int (*ask_event)(const char* caption, const EvloraChoiceRow* rows, int count);
   /* The print dialog of the shown window, then its first control's text. */
   void (*print_form)(void);
   /* Closes the shown window as the user does. */

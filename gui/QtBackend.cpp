@@ -284,6 +284,20 @@ class TQtBackend final : public TBackend {
     return chosen;
   }
 
+  std::optional<std::size_t> AskEvent(std::string_view caption,
+                                      const std::vector<TChoiceRow>& rows) override {
+    std::vector<EvloraChoiceRow> plain;
+    plain.reserve(rows.size());
+    for (const TChoiceRow& row : rows) {
+      plain.push_back(
+          {row.When.c_str(), row.Title.c_str(), row.Place.c_str(), row.Organizer.c_str()});
+    }
+    const int chosen = module_.ask_event(std::string(caption).c_str(), plain.data(),
+                                         static_cast<int>(plain.size()));
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= rows.size()) return std::nullopt;
+    return static_cast<std::size_t>(chosen);
+  }
+
   void PrintForm() override { module_.print_form(); }
   void CloseForm() override { module_.close_form(); }
 

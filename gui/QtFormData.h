@@ -26,7 +26,7 @@ struct TQtFormData {
       for (const TParagraph& p : control->Paragraphs()) {
         std::vector<EvloraRun>& rs = runs.emplace_back();
         for (const TTextRun& r : p.Runs) {
-          rs.push_back({r.Text.c_str(), r.Attributes.Size, r.Attributes.Style});
+          rs.push_back({r.Text.c_str(), r.Attributes.Size, r.Attributes.Style, r.Link.c_str()});
         }
         ps.push_back({rs.data(), static_cast<int>(rs.size()), p.Break.Size, p.Break.Style,
                       p.PageBreak ? 1 : 0});
@@ -78,10 +78,12 @@ inline std::vector<TParagraph> ParagraphsFromQt(const EvloraParagraph* paragraph
       const EvloraRun& run = source.runs[r];
       const TTextAttributes attributes{run.size_pt, static_cast<TFontStyles>(run.style)};
       if (run.text[0] == '\0') continue;
-      if (!paragraph.Runs.empty() && paragraph.Runs.back().Attributes == attributes) {
+      const char* link = run.link ? run.link : "";
+      if (!paragraph.Runs.empty() && paragraph.Runs.back().Attributes == attributes &&
+          paragraph.Runs.back().Link == link) {
         paragraph.Runs.back().Text += run.text;
       } else {
-        paragraph.Runs.push_back({run.text, attributes});
+        paragraph.Runs.push_back({run.text, attributes, link});
       }
     }
   }

@@ -109,42 +109,69 @@ std::string PrepareInline(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Every event's start, and with `ends` its end, at the reader's clock: all
+// together, so that a zone they share is looked up once. Without local times
+// the zones are left out, and a duration's exact time is added on the clock.
+// values holds `per_event` entries for each event, its start first.
+struct TConvertedTimes {
+  std::vector<SheetTimes> times;
+  std::vector<classlib::TDateTime> values;
+};
+TConvertedTimes ConvertTimes(std::span<const vcal::TvEvent* const> events, bool local_time,
+                             bool ends) {
+  const std::size_t n = events.size();
+  const std::size_t per_event = ends ? 2 : 1;
+  TConvertedTimes c{std::vector<SheetTimes>(n), std::vector<classlib::TDateTime>(per_event * n)};
+  // Every event's FileZones one after another, event i's from last[i - 1].
+  std::vector<const vcal::TvTimeZone*> file_zones;
+  std::vector<std::size_t> last(n);
+  std::vector<std::string_view> zones(per_event * n);
+  std::vector<std::int64_t> after(per_event * n);
+  std::vector<std::span<const vcal::TvTimeZone* const>> zones_of(per_event * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SheetTimes& t = c.times[i] = EventTimes(*events[i]);
+    AppendFileZones(file_zones, *events[i]);
+    last[i] = file_zones.size();
+    c.values[per_event * i] = t.Start;
+    if (local_time) zones[per_event * i] = t.StartZone;
+    if (ends) {
+      c.values[2 * i + 1] = t.End;
+      if (local_time) zones[2 * i + 1] = t.EndZone;
+      after[2 * i + 1] = t.EndAfterMs;
+    }
+  }
+  for (std::size_t i = 0, begin = 0; i < n; begin = last[i++]) {
+    const auto own = std::span(file_zones).subspan(begin, last[i] - begin);
+    for (std::size_t k = 0; k < per_event; ++k) zones_of[per_event * i + k] = own;
+  }
+  ToLocalTimes(c.values, zones, zones_of, after);
+  return c;
+}
+
+}  // namespace
+
 std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const> events,
                                            const TDateFormats& formats, bool local_time) {
-  // Every start and end together: a zone they share is looked up once.
-  // Without local times the zones are left out, and a duration's exact time
-  // is added on the clock.
-  const std::size_t n = events.size();
-  std::vector<SheetTimes> t(n);
-  // Every event's FileZones one after another, event i's from ends[i - 1].
-  std::vector<const vcal::TvTimeZone*> file_zones;
-  std::vector<std::size_t> ends(n);
-  std::vector<classlib::TDateTime> times(2 * n);
-  std::vector<std::string_view> zones(2 * n);
-  std::vector<std::int64_t> after(2 * n);
-  std::vector<std::span<const vcal::TvTimeZone* const>> zones_of(2 * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    t[i] = EventTimes(*events[i]);
-    AppendFileZones(file_zones, *events[i]);
-    ends[i] = file_zones.size();
-    times[2 * i] = t[i].Start;
-    times[2 * i + 1] = t[i].End;
-    if (local_time) {
-      zones[2 * i] = t[i].StartZone;
-      zones[2 * i + 1] = t[i].EndZone;
-    }
-    after[2 * i + 1] = t[i].EndAfterMs;
-  }
-  for (std::size_t i = 0, begin = 0; i < n; begin = ends[i++]) {
-    zones_of[2 * i] = zones_of[2 * i + 1] = std::span(file_zones).subspan(begin, ends[i] - begin);
-  }
-  ToLocalTimes(times, zones, zones_of, after);
-  std::vector<SheetTimeTexts> texts(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (t[i].HasStart) texts[i].Start = DateTimeText(times[2 * i], formats);
-    if (t[i].HasEnd) texts[i].End = DateTimeText(times[2 * i + 1], formats);
+  const TConvertedTimes c = ConvertTimes(events, local_time, true);
+  std::vector<SheetTimeTexts> texts(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (c.times[i].HasStart) texts[i].Start = DateTimeText(c.values[2 * i], formats);
+    if (c.times[i].HasEnd) texts[i].End = DateTimeText(c.values[2 * i + 1], formats);
   }
   return texts;
+}
+
+std::vector<SheetStart> EventStarts(std::span<const vcal::TvEvent* const> events,
+                                    const TDateFormats& formats, bool local_time) {
+  const TConvertedTimes c = ConvertTimes(events, local_time, false);
+  std::vector<SheetStart> starts(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!c.times[i].HasStart) continue;
+    starts[i] = {c.values[i], DateTimeText(c.values[i], formats), true};
+  }
+  return starts;
 }
 
 SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& formats,

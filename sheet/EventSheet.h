@@ -101,4 +101,15 @@ SheetTimeTexts EventTimeTexts(const vcal::TvEvent& event, const TDateFormats& fo
 std::vector<SheetTimeTexts> EventTimeTexts(std::span<const vcal::TvEvent* const> events,
                                            const TDateFormats& formats, bool local_time);
 
+// The start alone, for many events at once: its value at the reader's clock
+// (as written without local_time), for putting events in order, and its text
+// after "Start: ". Value and text are unset for an event without a start.
+struct SheetStart {
+  classlib::TDateTime Value = 0;
+  std::string Text;
+  bool HasStart = false;
+};
+std::vector<SheetStart> EventStarts(std::span<const vcal::TvEvent* const> events,
+                                    const TDateFormats& formats, bool local_time);
+
 }  // namespace evlora

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gui/QtAbi.h"
+#include "gui/qt/EventChooser.h"
 #include "gui/qt/QtWindow.h"
 
 namespace {
@@ -90,6 +91,17 @@ int AskChoice(const char* caption, const char* const* items, int count) {
   return ok ? static_cast<int>(list.indexOf(chosen)) : -1;
 }
 
+int AskEvent(const char* caption, const EvloraChoiceRow* rows, int count) {
+  std::vector<gui::TChoiceRow> list;
+  list.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    list.push_back({rows[i].when, rows[i].title, rows[i].place, rows[i].organizer});
+  }
+  gui::qt::TEventChooser chooser(QApplication::activeWindow(), QString::fromUtf8(caption),
+                                 std::move(list));
+  return chooser.exec() == QDialog::Accepted ? chooser.Chosen() : -1;
+}
+
 void PrintForm() {
   if (!g_window || g_window->TextEdits().empty()) return;
   QPrinter printer;
@@ -102,17 +114,9 @@ void CloseForm() {
   if (g_window) g_window->close();
 }
 
-const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION,
-                                &Start,
-                                &MessageBox,
-                                &ShowForm,
-                                &AskSaveFileName,
-                                &AskYesNoCancel,
-                                &AskOpenFileName,
-                                &AskChoice,
-                                &PrintForm,
-                                &CloseForm,
-                                &Stop};
+const EvloraQtModule kModule = {
+    EVLORA_QT_ABI_VERSION, &Start,     &MessageBox, &ShowForm,  &AskSaveFileName, &AskYesNoCancel,
+    &AskOpenFileName,      &AskChoice, &AskEvent,   &PrintForm, &CloseForm,       &Stop};
 
 }  // namespace
 

@@ -1,18 +1,25 @@
 #include "gui/qt/QtWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +29,9 @@
 
 namespace gui::qt {
 namespace {
+
+// How long a failure of xdg-open still counts as the link not opening.
+constexpr qint64 kOpenerWaitMs = 10'000;
 
 QTextCharFormat CharFormat(const char* font_name, int size_pt, unsigned style) {
   QTextCharFormat format;
@@ -36,11 +46,20 @@ QTextCharFormat CharFormat(const char* font_name, int size_pt, unsigned style) {
 
 Qt::ScrollBarPolicy Policy(bool on) { return on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; }
 
+// Set on the text of a link, which the view underlines: whether the text
+// itself was underlined.
+constexpr int kUnderlinedBeforeLink = QTextFormat::UserProperty + 1;
+// The address a run of the control links to, handed back with its text.
+constexpr int kRunLink = QTextFormat::UserProperty + 2;
+
 unsigned StyleOf(const QTextCharFormat& format) {
   unsigned style = 0;
   if (format.fontWeight() >= QFont::DemiBold) style |= EVLORA_BOLD;
   if (format.fontItalic()) style |= EVLORA_ITALIC;
-  if (format.fontUnderline()) style |= EVLORA_UNDERLINE;
+  const bool underlined = format.hasProperty(kUnderlinedBeforeLink)
+                              ? format.boolProperty(kUnderlinedBeforeLink)
+                              : format.fontUnderline();
+  if (underlined) style |= EVLORA_UNDERLINE;
   if (format.fontStrikeOut()) style |= EVLORA_STRIKEOUT;
   return style;
 }
@@ -71,9 +90,12 @@ class TDropEdit final : public QTextEdit {
   void mouseReleaseEvent(QMouseEvent* event) override {
     QTextEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || textCursor().hasSelection()) return;
-    const QTextCursor at = cursorForPosition(event->position().toPoint());
-    const QString link = LinkAt(at.block().text(), at.positionInBlock());
-    if (!link.isEmpty()) QDesktopServices::openUrl(QUrl(link));
+    // Only web addresses open: a link of the file may name any program.
+    const QString link = anchorAt(event->position().toPoint());
+    if (link.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        link.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+      OpenLink(this, link);
+    }
   }
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override {
     return (on_drop_file && !LocalFile(source).isEmpty()) ||
@@ -92,19 +114,110 @@ class TDropEdit final : public QTextEdit {
 
 }  // namespace
 
-QString LinkAt(const QString& text, int position) {
+std::vector<std::pair<int, int>> LinkRanges(const QString& text) {
   static const QRegularExpression kLink(QStringLiteral("https?://[^\\s<>\"]+"),
                                         QRegularExpression::CaseInsensitiveOption);
+  std::vector<std::pair<int, int>> ranges;
   for (auto it = kLink.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch match = it.next();
-    if (position >= match.capturedStart() && position < match.capturedEnd()) {
-      QString link = match.captured();
-      // Punctuation that ends a sentence is no part of the address.
-      while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
-      return position < match.capturedStart() + link.size() ? link : QString();
-    }
+    QStringView link = match.capturedView();
+    // Punctuation that ends a sentence is no part of the address.
+    while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
+    if (!link.isEmpty()) ranges.emplace_back(match.capturedStart(), static_cast<int>(link.size()));
+  }
+  return ranges;
+}
+
+QString LinkAt(const QString& text, int position) {
+  for (const auto& [start, length] : LinkRanges(text)) {
+    if (position >= start && position < start + length) return text.mid(start, length);
   }
   return {};
+}
+
+void MarkLinks(QTextDocument& document, const QColor& color) {
+  // Fragment by fragment, each keeping its own underline for the save; all
+  // are read before the first is changed, which splits fragments.
+  struct Piece {
+    int from, to;
+    bool underlined;
+    QString address;
+  };
+  std::vector<Piece> pieces;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const std::vector<std::pair<int, int>> ranges = LinkRanges(block.text());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      const int begin = fragment.position(), end = begin + fragment.length();
+      if (format.hasProperty(kRunLink)) {
+        pieces.push_back({begin, end, format.fontUnderline(), format.stringProperty(kRunLink)});
+        continue;
+      }
+      for (const auto& [start, length] : ranges) {
+        const int from = std::max(begin, block.position() + start);
+        const int to = std::min(end, block.position() + start + length);
+        if (from < to) {
+          pieces.push_back({from, to, format.fontUnderline(), block.text().mid(start, length)});
+        }
+      }
+    }
+  }
+  for (const Piece& piece : pieces) {
+    QTextCharFormat format;
+    format.setForeground(color);
+    format.setFontUnderline(true);
+    format.setAnchor(true);
+    format.setAnchorHref(piece.address);
+    format.setProperty(kUnderlinedBeforeLink, piece.underlined);
+    QTextCursor cursor(&document);
+    cursor.setPosition(piece.from);
+    cursor.setPosition(piece.to, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+  }
+}
+
+void OpenLink(QWidget* parent, const QString& link) {
+  // xdg-open says by its exit code when no browser could be started; Qt's
+  // own opener only knows whether it could start xdg-open.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl(link))) ShowUnopenedLink(parent, link);
+    return;
+  }
+  auto* process = new QProcess(parent);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  QElapsedTimer started;
+  started.start();
+  QObject::connect(
+      process, &QProcess::finished, parent,
+      [parent, process, link, started](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        // A browser that xdg-open waited for may end with any code
+        // long after it opened the page.
+        if ((status != QProcess::NormalExit || code != 0) && started.elapsed() < kOpenerWaitMs) {
+          ShowUnopenedLink(parent, link);
+        }
+      });
+  QObject::connect(process, &QProcess::errorOccurred, parent,
+                   [parent, process, link](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     process->deleteLater();
+                     ShowUnopenedLink(parent, link);
+                   });
+  process->start(opener, {link});
+}
+
+void ShowUnopenedLink(QWidget* parent, const QString& link) {
+  QMessageBox box(QMessageBox::Warning, parent ? parent->window()->windowTitle() : QString(),
+                  QStringLiteral("The link could not be opened: no web browser could be "
+                                 "started.\n\n%1\n\nCopy the address to open it elsewhere.")
+                      .arg(link),
+                  QMessageBox::Ok, parent);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPushButton* copy = box.addButton(QStringLiteral("&Copy address"), QMessageBox::ActionRole);
+  box.exec();
+  if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(link);
 }
 
 void PrintDocument(const QTextDocument& document, QPrinter& printer) {
@@ -119,6 +232,7 @@ void ReadDocument(const QTextDocument& document, TDocumentData& data) {
     int size;
     unsigned style;
   };
+  std::vector<QByteArray>& links = data.links;
   std::vector<Piece> pieces;
   const int fallback = document.defaultFont().pointSize();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -130,6 +244,7 @@ void ReadDocument(const QTextDocument& document, TDocumentData& data) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       data.texts.push_back(fragment.text().toUtf8());
+      links.push_back(fragment.charFormat().stringProperty(kRunLink).toUtf8());
       pieces.push_back({data.paragraphs.size() - 1, SizeOf(fragment.charFormat(), fallback),
                         StyleOf(fragment.charFormat())});
     }
@@ -138,7 +253,7 @@ void ReadDocument(const QTextDocument& document, TDocumentData& data) {
   data.runs.resize(data.paragraphs.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     data.runs[pieces[i].paragraph].push_back(
-        {data.texts[i].constData(), pieces[i].size, pieces[i].style});
+        {data.texts[i].constData(), pieces[i].size, pieces[i].style, links[i].constData()});
   }
   for (std::size_t p = 0; p < data.paragraphs.size(); ++p) {
     data.paragraphs[p].runs = data.runs[p].data();
@@ -163,10 +278,12 @@ void FillDocument(QTextEdit& edit, const EvloraRichEdit& control) {
     }
     for (int r = 0; r < paragraph.run_count; ++r) {
       const EvloraRun& run = paragraph.runs[r];
-      cursor.insertText(QString::fromUtf8(run.text),
-                        CharFormat(control.font_name, run.size_pt, run.style));
+      QTextCharFormat format = CharFormat(control.font_name, run.size_pt, run.style);
+      if (run.link && run.link[0]) format.setProperty(kRunLink, QString::fromUtf8(run.link));
+      cursor.insertText(QString::fromUtf8(run.text), format);
     }
   }
+  MarkLinks(*edit.document(), edit.palette().color(QPalette::Link));
   edit.moveCursor(QTextCursor::Start);
   edit.document()->setModified(false);
 }

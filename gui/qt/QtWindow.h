@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "gui/QtAbi.h"
@@ -12,6 +13,7 @@ class QTextDocument;
 class QMenuBar;
 class QStatusBar;
 class QPrinter;
+class QColor;
 
 namespace gui::qt {
 
@@ -21,8 +23,9 @@ namespace gui::qt {
 // dropped on it is handed over and the form it gives shown. The form's menus
 // form a menu bar above the text and its status text a status bar below;
 // both add to the designed client area. A chosen command and closing the
-// window hand the text as shown back first. A click on an http or https
-// address in the text opens it in the browser.
+// window hand the text as shown back first. The http and https addresses in
+// the text look like links; a click on one opens it in the browser, or says
+// that it cannot.
 class TQtForm : public QWidget {
  public:
   explicit TQtForm(const EvloraForm& form, const EvloraFormEvents* events = nullptr);
@@ -65,14 +68,26 @@ void PrintDocument(const QTextDocument& document, QPrinter& printer);
 // The http or https address at character `position` of `text`; empty when
 // there is none.
 QString LinkAt(const QString& text, int position);
+// Where `text` holds such addresses: start and length of each.
+std::vector<std::pair<int, int>> LinkRanges(const QString& text);
+// Shows the addresses in `document`, and the runs that link somewhere, as
+// links: in `color`, underlined, and anchors to their address. The look is
+// the view's alone: ReadDocument hands the text back with the underline it
+// had before.
+void MarkLinks(QTextDocument& document, const QColor& color);
+// Opens `link` in the user's browser; when no browser can be started, says
+// so in a message that shows the address (ShowUnopenedLink).
+void OpenLink(QWidget* parent, const QString& link);
+void ShowUnopenedLink(QWidget* parent, const QString& link);
 
-// Fills a text edit's document with the paragraphs and runs of a control.
+// Fills a text edit's document with the paragraphs and runs of a control,
+// its addresses shown as links (MarkLinks).
 void FillDocument(QTextEdit& edit, const EvloraRichEdit& control);
 
-// A document's text as paragraphs of runs, the strings of `texts` holding
-// the runs' text; the inverse of FillDocument.
+// A document's text as paragraphs of runs, the strings of `texts` and
+// `links` holding the runs' text and link; the inverse of FillDocument.
 struct TDocumentData {
-  std::vector<QByteArray> texts;
+  std::vector<QByteArray> texts, links;
   std::vector<std::vector<EvloraRun>> runs;
   std::vector<EvloraParagraph> paragraphs;
 };

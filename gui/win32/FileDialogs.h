@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace gui {
 
@@ -21,10 +20,5 @@ std::optional<std::string> SaveFileDialog(HWND owner, std::string_view caption,
 // starting in `folder` (empty: the current one); nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(HWND owner, std::string_view caption,
                                           std::string_view folder);
-
-// A modal list of `items` owned by `owner`: the index of the one chosen,
-// nullopt when cancelled.
-std::optional<int> ChoiceDialog(HWND owner, std::string_view caption,
-                                const std::vector<std::string>& items);
 
 }  // namespace gui

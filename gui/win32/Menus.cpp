@@ -1,5 +1,6 @@
 #include "gui/win32/Menus.h"
 
+#include <algorithm>
 #include <string>
 
 #include "classlib/Ascii.h"
@@ -45,15 +46,38 @@ void FreeMenuKeys(TMenuBar& bar) {
   bar.Keys = nullptr;
 }
 
+namespace {
+
+// How many items a menu column of `window` holds: as many as fit on its
+// screen's work area.
+int MenuColumnItems(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  int height = ::GetSystemMetrics(SM_CYSCREEN);
+  if (::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    height = monitor.rcWork.bottom - monitor.rcWork.top;
+  // An item as tall as the menu bar and a quarter more, as themes draw it;
+  // the menu bar itself and the menu's frame stay free.
+  const int item = std::max(::GetSystemMetrics(SM_CYMENU) * 5 / 4, 1);
+  return std::max(height / item - 2, 1);
+}
+
+}  // namespace
+
 void BuildMenuBar(HWND window, const TForm& form, TMenuBar& bar) {
+  const int column_items = MenuColumnItems(window);
   HMENU menu = ::CreateMenu();
   std::vector<ACCEL> keys;
   std::vector<std::function<void()>> actions;
   for (const TMenu& source : form.Menus) {
     HMENU popup = ::CreatePopupMenu();
+    int row = 0;
     for (const TMenuItem& item : source.Items) {
+      // A menu taller than the screen goes on in a new column.
+      const UINT column = row > 0 && row % column_items == 0 ? MF_MENUBARBREAK : 0;
+      ++row;
       if (item.Caption.empty()) {
-        ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(popup, MF_SEPARATOR | column, 0, nullptr);
         continue;
       }
       const auto command = static_cast<WORD>(kFirstMenuCommand + actions.size());
@@ -63,7 +87,7 @@ void BuildMenuBar(HWND window, const TForm& form, TMenuBar& bar) {
         keys.push_back(accel);
         caption += '\t' + item.ShortCut;
       }
-      ::AppendMenuW(popup, MF_STRING | (item.OnClick ? 0 : MF_GRAYED), command,
+      ::AppendMenuW(popup, MF_STRING | column | (item.OnClick ? 0 : MF_GRAYED), command,
                     classlib::Widen(caption).c_str());
       actions.push_back(item.OnClick);
     }

@@ -23,7 +23,7 @@ struct TMenuBar {
 };
 
 // Builds `form`'s menus into `bar`, replacing what it held, and shows them in
-// `window`.
+// `window`; a menu taller than the screen goes on in columns.
 void BuildMenuBar(HWND window, const TForm& form, TMenuBar& bar);
 // Frees what BuildMenuBar made; the window's menu is destroyed with it.
 void FreeMenuKeys(TMenuBar& bar);

@@ -9,7 +9,9 @@
 // keys), its status text a status bar; both add to the client area, so that
 // the controls keep their size. Before each command and before the window
 // closes, edited text is put back into the form's controls first. Web
-// addresses in the text open in the browser (http and https only).
+// addresses in the text open in the browser (http and https only); when no
+// program opens them, a message shows the address to copy. Message boxes are
+// dialogs sized to their text (gui/win32/MessageDialog.h).
 #include <windows.h>
 // windows.h first: richedit.h and shellapi.h need its types.
 #include <commctrl.h>
@@ -29,8 +31,10 @@
 #include "gui/Backend.h"
 #include "gui/Forms.h"
 #include "gui/win32/EditControl.h"
+#include "gui/win32/EventChooser.h"
 #include "gui/win32/FileDialogs.h"
 #include "gui/win32/Menus.h"
+#include "gui/win32/MessageDialog.h"
 #include "gui/win32/Placement.h"
 #include "gui/win32/Print.h"
 #include "gui/win32/Resources.h"
@@ -41,6 +45,18 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"EvloraForm";
 constexpr WORD kSaveCommand = 1;  // Ctrl+S, as WM_COMMAND from the accelerator table
+// While a program started for a link runs, the window looks this often
+// whether it ended with an error, for this long.
+constexpr UINT_PTR kLinkTimer = 1;
+constexpr UINT kLinkTimerInterval = 250;  // ms
+constexpr DWORD kLinkWatch = 10000;       // ms
+
+// A program started to open a link.
+struct TLinkStart {
+  HANDLE Process;
+  std::wstring Address;
+  DWORD Started;  // GetTickCount
+};
 
 struct TWindowState {
   TForm* Form = nullptr;
@@ -51,7 +67,12 @@ struct TWindowState {
   TMenuBar MenuBar;
   HWND Status = nullptr;  // the status bar, when the form has one
   int StatusHeight = 0;
+  std::vector<TLinkStart> LinkStarts;
 };
+
+TMessage OkMessage(std::string_view caption, std::string_view text, TMessageIcon icon) {
+  return {classlib::Widen(caption), classlib::Widen(text), icon, {{IDOK, L"OK"}}, IDOK, {}};
+}
 
 // Shows each control's document again, the caret at the start.
 void ShowDocuments(const TWindowState& state) {
@@ -119,9 +140,22 @@ void DropFile(TWindowState& state, HDROP drop) {
   RunCommand(state, [&state, &file] { state.Form->OnDropFile(state.Form, file); });
 }
 
+// Says that the link to `address` could not be opened, and shows the
+// address to copy.
+void TellLinkFailed(const TWindowState& state, const std::wstring& address) {
+  TMessage message = OkMessage(state.Form->Application.Title,
+                               "The link could not be opened: no web browser could be started.\n\n",
+                               TMessageIcon::Warning);
+  message.Text += address + L"\n\nCopy the address to open it elsewhere.";
+  message.CopyText = address;
+  ShowMessage(state.Window, message);
+}
+
 // A click on a web address in the text: http and https addresses open in
-// the user's browser; any other kind of link is left alone.
-void OpenLink(HWND edit, const ENLINK& link) {
+// the user's browser; any other kind of link is left alone. The program
+// started for it is watched a while (WatchLinkStarts): one that ends with an
+// error (as Wine's browser launcher does without a browser) failed too.
+void OpenLink(TWindowState& state, HWND edit, const ENLINK& link) {
   std::wstring url(static_cast<std::size_t>(link.chrg.cpMax - link.chrg.cpMin) + 1, L'\0');
   TEXTRANGEW range{link.chrg, url.data()};
   url.resize(static_cast<std::size_t>(
@@ -129,7 +163,41 @@ void OpenLink(HWND edit, const ENLINK& link) {
   const std::string text = classlib::Narrow(url);
   if (!classlib::StartsWithNoCase(text, "http://") && !classlib::StartsWithNoCase(text, "https://"))
     return;
-  ::ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  SHELLEXECUTEINFOW start{};
+  start.cbSize = sizeof start;
+  start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  start.hwnd = state.Window;
+  start.lpVerb = L"open";
+  start.lpFile = url.c_str();
+  start.nShow = SW_SHOWNORMAL;
+  if (!::ShellExecuteExW(&start)) {
+    TellLinkFailed(state, url);
+  } else if (start.hProcess) {
+    state.LinkStarts.push_back({start.hProcess, url, ::GetTickCount()});
+    ::SetTimer(state.Window, kLinkTimer, kLinkTimerInterval, nullptr);
+  }
+}
+
+// Forgets the programs started for links that ended or ran long enough,
+// and tells of those that ended with an error.
+void WatchLinkStarts(TWindowState& state) {
+  std::vector<std::wstring> failed;
+  auto& starts = state.LinkStarts;
+  for (auto start = starts.begin(); start != starts.end();) {
+    const bool ended = ::WaitForSingleObject(start->Process, 0) == WAIT_OBJECT_0;
+    if (!ended && ::GetTickCount() - start->Started < kLinkWatch) {
+      ++start;
+      continue;
+    }
+    DWORD code = 0;
+    if (ended && ::GetExitCodeProcess(start->Process, &code) && code != 0)
+      failed.push_back(start->Address);
+    ::CloseHandle(start->Process);
+    start = starts.erase(start);
+  }
+  if (starts.empty()) ::KillTimer(state.Window, kLinkTimer);
+  // Told last: the message's own loop lets the timer come again.
+  for (const std::wstring& address : failed) TellLinkFailed(state, address);
 }
 
 // A file dropped on the text reaches the control as WM_DROPFILES where no
@@ -158,7 +226,8 @@ void OnCommand(TWindowState& state, WORD id) {
           if (form->OnSave) form->OnSave(form);
         },
         true);
-  } else if (id >= kFirstMenuCommand && id - kFirstMenuCommand < state.MenuBar.Actions.size()) {
+  } else if (id >= kFirstMenuCommand &&
+             static_cast<std::size_t>(id - kFirstMenuCommand) < state.MenuBar.Actions.size()) {
     // A copy: the command may build the menus anew.
     const std::function<void()> action = state.MenuBar.Actions[id - kFirstMenuCommand];
     RunCommand(state, action, true);
@@ -174,7 +243,7 @@ LRESULT OnNotify(TWindowState* state, LPARAM lparam) {
   }
   if (header->code == EN_LINK) {
     const auto& link = *reinterpret_cast<ENLINK*>(lparam);
-    if (link.msg == WM_LBUTTONUP) OpenLink(header->hwndFrom, link);
+    if (state && link.msg == WM_LBUTTONUP) OpenLink(*state, header->hwndFrom, link);
   }
   return 0;
 }
@@ -192,7 +261,12 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case WM_SIZE:
       if (state) {
-        if (state->Status) ::SendMessageW(state->Status, WM_SIZE, 0, 0);
+        // The status bar moves and resizes itself; it is drawn anew, text
+        // and size grip, whatever part of it the move left valid.
+        if (state->Status) {
+          ::SendMessageW(state->Status, WM_SIZE, 0, 0);
+          ::InvalidateRect(state->Status, nullptr, TRUE);
+        }
         PlaceControls(state->Placements, LOWORD(lparam), HIWORD(lparam) - state->StatusHeight);
       }
       return 0;
@@ -201,6 +275,9 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_COMMAND:
       if (state) OnCommand(*state, LOWORD(wparam));
+      return 0;
+    case WM_TIMER:
+      if (state && wparam == kLinkTimer) WatchLinkStarts(*state);
       return 0;
     case WM_CLOSE:
       if (MayClose(state)) ::DestroyWindow(window);
@@ -247,8 +324,8 @@ bool RegisterFormClass(HINSTANCE instance) {
 class TWin32Backend final : public TBackend {
  public:
   void MessageBox(std::string_view caption, std::string_view text, bool error_icon) override {
-    ::MessageBoxW(nullptr, classlib::Widen(text).c_str(), classlib::Widen(caption).c_str(),
-                  MB_OK | MB_TASKMODAL | (error_icon ? MB_ICONERROR : 0));
+    ShowMessage(window_,
+                OkMessage(caption, text, error_icon ? TMessageIcon::Error : TMessageIcon::None));
   }
 
   void ShowForm(TForm& form) override {
@@ -258,8 +335,10 @@ class TWin32Backend final : public TBackend {
       return;
     }
     const int dpi = ScreenDpi();
-    const DWORD style = form.Sizeable ? WS_OVERLAPPEDWINDOW
-                                      : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    // The controls are left out of what the window itself paints.
+    const DWORD style = WS_CLIPCHILDREN |
+                        (form.Sizeable ? WS_OVERLAPPEDWINDOW
+                                       : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     const int client_width = Scale(form.ClientWidth, dpi);
     const int client_height = Scale(form.ClientHeight, dpi);
     HWND window = ::CreateWindowExW(0, kWindowClass, classlib::Widen(form.Caption).c_str(), style,
@@ -317,6 +396,7 @@ class TWin32Backend final : public TBackend {
       ::DispatchMessageW(&message);
     }
     window_ = nullptr;
+    for (const TLinkStart& start : state.LinkStarts) ::CloseHandle(start.Process);
     if (keys) ::DestroyAcceleratorTable(keys);
     FreeMenuKeys(state.MenuBar);
     for (const TPlacement& p : state.Placements) ::RemoveWindowSubclass(p.Edit, EditProc, 1);
@@ -335,8 +415,13 @@ class TWin32Backend final : public TBackend {
   }
 
   TModalResult AskYesNoCancel(std::string_view caption, std::string_view text) override {
-    switch (::MessageBoxW(window_, classlib::Widen(text).c_str(), classlib::Widen(caption).c_str(),
-                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {
+    const TMessage question{classlib::Widen(caption),
+                            classlib::Widen(text),
+                            TMessageIcon::Question,
+                            {{IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}},
+                            IDCANCEL,
+                            {}};
+    switch (ShowMessage(window_, question)) {
       case IDYES:
         return mrYes;
       case IDNO:
@@ -346,9 +431,9 @@ class TWin32Backend final : public TBackend {
     }
   }
 
-  std::optional<int> AskChoice(std::string_view caption,
-                               const std::vector<std::string>& items) override {
-    return ChoiceDialog(window_, caption, items);
+  std::optional<std::size_t> AskEvent(std::string_view caption,
+                                      const std::vector<TChoiceRow>& rows) override {
+    return EventChooser(window_, caption, rows);
   }
 
   void PrintForm() override {

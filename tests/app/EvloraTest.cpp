@@ -367,8 +367,8 @@ TEST_F(Evlora, StandardInputAndOutputAreTheStreamsOfAPipe) {
     const Result r = Run(args, {}, "meeting.ics");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, ReadFile(dir_ / "file.rtf"));
-    // Without a display the window's text goes to standard error instead.
-    EXPECT_EQ(r.err, quiet ? "" : kSheet);
+    // A pipe shows no window: nothing but the sheet, on standard output.
+    EXPECT_EQ(r.err, "");
   }
   struct Case {
     std::vector<std::string> args;
@@ -469,6 +469,41 @@ TEST_F(Evlora, QuietConversionLoadsNoQt) {
   EXPECT_EQ(r.err.find("Qt6"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("evlora-qt"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "out.rtf"));
+}
+
+// The runs for a terminal or a script never turn to the display, even where
+// one is named: their messages go to standard error alone, with the exit
+// code they always have.
+TEST_F(Evlora, CommandLineRunsShowNoWindowWhereADisplayIsNamed) {
+  WriteFile(dir_ / "notes.txt", "NOT:A CALENDAR\r\n");
+  const std::string usage = evlora::HelpLines().front();
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"-From:notes.txt", "-List:Yes"}, 1, evlora::NotAVCalendarFile("notes.txt") + "\n"},
+      {{"-From:missing.ics", "-List:Yes"}, 1, evlora::CantFindInputFile("missing.ics") + "\n"},
+      {{"-From:notes.txt", "-To:-"}, 1, evlora::NotAVCalendarFile("notes.txt") + "\n"},
+      {{"-From:meeting.ics", "-To:-", "-Event:3"},
+       1,
+       evlora::NoSuchEvent("meeting.ics", "3", 1) + "\n"},
+      {{"-From:notes.txt", "-Quiet:Yes"}, 1, ""},
+      {{"-List:Yes"}, 2, usage},
+      {{"-To:-"}, 2, usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Result r = Run(c.args, {"DISPLAY=:4711", "QT_QPA_PLATFORM=xcb"});
+    EXPECT_EQ(r.code, c.code);
+    // A run that tried the display would say it could not open it.
+    if (c.code == 2) {
+      EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(r.err.find("cannot open"), std::string::npos) << r.err;
+  }
 }
 
 // The sheet's start line for a calendar of one event, run as a user would.

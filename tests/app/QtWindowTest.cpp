@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtTest/QTest>
 #include <cstdlib>
 
 #include "TestSupport.h"
@@ -16,6 +19,7 @@
 #include "Unit1/Unit1.h"
 #include "gui/Backend.h"
 #include "gui/QtFormData.h"
+#include "gui/qt/EventChooser.h"
 #include "gui/qt/QtWindow.h"
 #include "sheet/EventSheet.h"
 #include "sheet/Rtf.h"
@@ -95,23 +99,48 @@ TEST_F(QtWindow, ShowsTheSheetWithBoldLabels) {
   EXPECT_EQ(credit.begin().fragment().charFormat().fontPointSize(), 8);
 }
 
-// What Ctrl+S hands back is what the window was given, page breaks, sizes
-// and styles included, so an unedited sheet saves to the same RTF.
+// What Ctrl+S hands back is what the window was given, page breaks, sizes,
+// styles and link fields included, so an unedited sheet saves to the same
+// RTF. The view shows the addresses as links (an anchor, underlined, in the
+// link colour), a look that is not handed back.
 TEST_F(QtWindow, TheTextHandedBackIsTheTextShown) {
   for (const char* title : {"One", "Tw\xC3\xB8"}) {
     auto& event = form.vCalendar1->vEvents().Add();
     event.SetSummary(title);
     event.SetLocation("{here}");
   }
+  form.vCalendar1->vEvents()[1].Description().Add(
+      "Join https://meet.google.com/abc-defg-hij, or see https://example.org/a?b=1.");
   const vcal::TvEvent* const events[] = {&form.vCalendar1->vEvents()[0],
                                          &form.vCalendar1->vEvents()[1]};
-  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false);
+  evlora::RenderEventSheets(*form.RichEdit1, events, {}, false, true, true);
   const std::string shown = gui::WriteRtf(form.RichEdit1->Paragraphs(), "Tahoma");
   ASSERT_NE(shown.find("\\page"), std::string::npos);
+  ASSERT_NE(shown.find("HYPERLINK"), std::string::npos);
   const gui::TQtFormData data(form);
   gui::qt::TQtForm window(data.form);
+  QTextDocument& document = *window.TextEdits()[0]->document();
+  std::vector<std::string> links;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isAnchor()) continue;
+      links.push_back(it.fragment().text().toStdString() + " -> " +
+                      format.anchorHref().toStdString());
+      EXPECT_TRUE(format.fontUnderline());
+      EXPECT_EQ(format.foreground().color(),
+                window.TextEdits()[0]->palette().color(QPalette::Link));
+    }
+  }
+  EXPECT_EQ(links,
+            (std::vector<std::string>{
+                "https://meet.google.com/abc-defg-hij -> https://meet.google.com/abc-defg-hij",
+                "https://example.org/a?b=1 -> https://example.org/a?b=1",
+                "https://meet.google.com/abc-defg-hij -> https://meet.google.com/abc-defg-hij",
+                std::string(evlora::kMakerUrl) + " -> " + std::string(evlora::kMakerUrl),
+            }));
   gui::qt::TDocumentData read;
-  gui::qt::ReadDocument(*window.TextEdits()[0]->document(), read);
+  gui::qt::ReadDocument(document, read);
   const std::vector<gui::TParagraph> back =
       gui::ParagraphsFromQt(read.paragraphs.data(), static_cast<int>(read.paragraphs.size()));
   EXPECT_EQ(gui::WriteRtf(back, "Tahoma"), shown);
@@ -153,6 +182,46 @@ TEST_F(QtWindow, PrintsEachEventOnAPageOfItsOwn) {
   EXPECT_EQ(pages[0].find("Second talk"), std::string::npos) << pages[0];
   EXPECT_NE(pages[1].find("Tittel: Second talk"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("vCal converter"), std::string::npos) << pages[1];
+}
+
+// The chooser keeps the focus in its search field: typing filters the list,
+// Down moves in it, Enter chooses the current row, or the first one shown.
+TEST(EventChooser, TypingFiltersAndEnterChoosesTheCurrentRow) {
+  std::vector<gui::TChoiceRow> rows = {
+      {"01.09.2026 10:15:00", "Forelesning INF1000", "Aud 1", "Kari"},
+      {"02.09.2026 12:15:00", "Gruppetime MAT1100", "Sem 3", ""},
+      {"03.09.2026 10:15:00", "Forelesning INF1010", "Aud 2", ""},
+      {"04.09.2026 08:15:00", "Lab", "Blindern",
+       "\xC3\x85se \xC3\x98"
+       "deg\xC3\xA5rd"},
+  };
+  const struct {
+    const char* typed;
+    int downs;
+    std::vector<int> shown;
+    int chosen;
+  } cases[] = {
+      {"", 0, {0, 1, 2, 3}, 0}, {"inf", 0, {0, 2}, 0}, {"INF", 1, {0, 2}, 2},
+      {"ase ode", 0, {3}, 3},   {"1010", 5, {2}, 2},   {"nothing", 0, {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    gui::qt::TEventChooser chooser(nullptr, "Choose event", rows);
+    chooser.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser.Search()->hasFocus());
+    QTest::keyClicks(chooser.Search(), c.typed);
+    EXPECT_EQ(chooser.Shown(), c.shown);
+    for (int i = 0; i < c.downs; ++i) QTest::keyClick(chooser.Search(), Qt::Key_Down);
+    QTest::keyClick(chooser.Search(), Qt::Key_Return);
+    EXPECT_EQ(chooser.Chosen(), c.chosen);
+    EXPECT_EQ(chooser.isVisible(), c.chosen < 0);
+  }
+  gui::qt::TEventChooser chooser(nullptr, "Choose event", rows);
+  chooser.show();
+  QTest::keyClick(chooser.Search(), Qt::Key_Escape);
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_EQ(chooser.Chosen(), -1);
 }
 
 TEST(LinkAt, FindsTheHttpOrHttpsAddressUnderAPosition) {

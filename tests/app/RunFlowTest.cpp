@@ -29,6 +29,8 @@ struct TShown : gui::TBackend {
   std::optional<std::string> save_as;
   std::optional<std::string> open;         // the open dialog's answer
   std::vector<gui::TModalResult> answers;  // to Yes/No/Cancel, in turn
+  // The event chooser's answer to the rows it lists.
+  std::function<std::optional<std::size_t>(const std::vector<gui::TChoiceRow>&)> choose;
   explicit TShown(std::vector<std::string>* to) : shown(to) {}
   gui::TModalResult AskYesNoCancel(std::string_view, std::string_view text) override {
     shown->push_back("question: " + std::string(text));
@@ -39,6 +41,11 @@ struct TShown : gui::TBackend {
   std::optional<std::string> AskOpenFileName(std::string_view, std::string_view folder) override {
     shown->push_back("open dialog: " + std::string(folder));
     return open;
+  }
+  std::optional<std::size_t> AskEvent(std::string_view,
+                                      const std::vector<gui::TChoiceRow>& rows) override {
+    shown->push_back("chooser");
+    return choose ? choose(rows) : std::nullopt;
   }
   void MessageBox(std::string_view, std::string_view text, bool error_icon) override {
     shown->push_back((error_icon ? "error: " : "message: ") + std::string(text));
@@ -72,12 +79,13 @@ struct RunFlow : ::testing::Test {
 
   // Runs the program on `params`; `window` tells whether it built the main
   // window; `user` acts on the window while it shows.
-  int RunWith(std::vector<std::string> params, bool* window = nullptr,
-              std::function<void(gui::TForm&)> user = {},
-              std::optional<std::string> save_as = std::nullopt,
-              std::vector<gui::TModalResult> answers = {},
-              std::optional<std::string> open = std::nullopt) {
+  int RunWith(
+      std::vector<std::string> params, bool* window = nullptr,
+      std::function<void(gui::TForm&)> user = {}, std::optional<std::string> save_as = std::nullopt,
+      std::vector<gui::TModalResult> answers = {}, std::optional<std::string> open = std::nullopt,
+      std::function<std::optional<std::size_t>(const std::vector<gui::TChoiceRow>&)> choose = {}) {
     auto backend = std::make_unique<TShown>(&shown);
+    backend->choose = std::move(choose);
     backend->user = std::move(user);
     backend->save_as = std::move(save_as);
     backend->answers = std::move(answers);
@@ -350,11 +358,11 @@ TEST_F(RunFlow, ADroppedCalendarIsShownWithTheRunsOptionsAndNotSaved) {
   EXPECT_EQ(saved.find("Project review"), std::string::npos);
 }
 
-// The menu item of `form` whose caption starts with `caption`.
+// The menu item of `form` whose caption starts or ends with `caption`.
 const gui::TMenuItem& Item(const gui::TForm& form, std::string_view caption) {
   for (const gui::TMenu& menu : form.Menus) {
     for (const gui::TMenuItem& item : menu.Items) {
-      if (item.Caption.starts_with(caption)) return item;
+      if (item.Caption.starts_with(caption) || item.Caption.ends_with(caption)) return item;
     }
   }
   throw std::runtime_error("no menu item " + std::string(caption));
@@ -369,7 +377,7 @@ TEST_F(RunFlow, TheEventMenuMovesBetweenEventsAndTheStatusLineSaysWhere) {
       seen.push_back(form.Controls()[0]->Lines()[0] + " | " + form.StatusText);
     };
     look();
-    for (const char* caption : {"&Next", "&Next", "&Next", "&All", "&Previous", "2 "}) {
+    for (const char* caption : {"&Next", "&Next", "&Next", "&All", "&Previous", "   Event 2"}) {
       Item(form, caption).OnClick();
       look();
     }
@@ -428,23 +436,49 @@ TEST_F(RunFlow, MovingToAnEventLeavesOutTheTimesItsFileBroke) {
   EXPECT_EQ(ends, (std::vector<std::string>{"none", "an end", "none"}));
 }
 
-TEST_F(RunFlow, TheEventMenuListsFortyEventsThenMore) {
+// 45 events in one year, the file out of order: the menu lists twenty of
+// them by date, and Choose... lists all in order of start and shows the one
+// chosen, asking first about unsaved edits.
+TEST_F(RunFlow, TheEventMenuListsTwentyEventsAndChooseFindsAnyOther) {
   const std::string many = dir / "many.ics";
   std::string text = "BEGIN:VCALENDAR\r\n";
   for (int i = 1; i <= 45; ++i) {
-    text += "BEGIN:VEVENT\r\nSUMMARY:Talk " + std::to_string(i) +
-            " & more\r\nDTSTART:20131210T093000\r\nEND:VEVENT\r\n";
+    const int day = 1 + (i * 7) % 45;  // every day from 1 to 45 once
+    char start[32];
+    std::snprintf(start, sizeof start, "2013%02d%02dT093000", 1 + day / 28, 1 + day % 28);
+    text += "BEGIN:VEVENT\r\nSUMMARY:Talk " + std::to_string(i) + " & more\r\nDTSTART:" + start +
+            "\r\nEND:VEVENT\r\n";
   }
   WriteFile(many, text + "END:VCALENDAR\r\n");
-  std::vector<std::string> captions;
+  std::vector<std::string> captions, titles;
+  std::string shortcut, first;
   const auto look = [&](gui::TForm& form) {
     for (const gui::TMenuItem& item : form.Menus.at(1).Items) captions.push_back(item.Caption);
+    shortcut = form.Menus.at(1).Items.back().ShortCut;
+    form.Modified = true;
+    Item(form, "&Choose").OnClick();  // the question is cancelled: the sheet stays
+    Item(form, "&Choose").OnClick();
+    first = form.Controls()[0]->Lines()[0];
   };
-  EXPECT_EQ(RunWith({"-From:" + many, "-LocalTime:No"}, nullptr, look), kExitOk);
-  ASSERT_EQ(captions.size(), 4u + 40u + 1u);
-  EXPECT_TRUE(captions[4].starts_with("1 ")) << captions[4];
-  EXPECT_TRUE(captions[4].ends_with(" Talk 1 && more")) << captions[4];
-  EXPECT_EQ(captions.back(), "&More\xE2\x80\xA6");
+  const auto choose = [&](const std::vector<gui::TChoiceRow>& rows) {
+    titles.clear();
+    for (const gui::TChoiceRow& row : rows) titles.push_back(row.Title);
+    return std::optional<std::size_t>(1);
+  };
+  EXPECT_EQ(RunWith({"-From:" + many, "-LocalTime:No"}, nullptr, look, std::nullopt,
+                    {gui::mrCancel, gui::mrNo}, std::nullopt, choose),
+            kExitOk);
+  ASSERT_EQ(captions.size(), 4u + 20u + 2u);
+  // Today is long after 2013: the last twenty, from day 26 (Talk 10) on.
+  EXPECT_EQ(captions[4], "01/27/13 09:30:00   Talk 10 && more");
+  EXPECT_EQ(captions.back(), "&Choose\xE2\x80\xA6");
+  EXPECT_EQ(shortcut, "Ctrl+E");
+  ASSERT_EQ(titles.size(), 45u);
+  EXPECT_EQ(titles[0], "Talk 45 & more");  // day 1
+  EXPECT_EQ(titles[1], "Talk 13 & more");  // day 2: 13 * 7 = 2 * 45 + 1
+  EXPECT_EQ(first, "Tittel: Talk 13 & more");
+  const std::string question = "question: " + std::string(kSaveChangesQuestion);
+  EXPECT_EQ(shown, (std::vector<std::string>{"window", "chooser", question, "chooser", question}));
 }
 
 TEST_F(RunFlow, UnsavedEditsAreSavedOrGivenUpOnlyAsTheUserAnswers) {

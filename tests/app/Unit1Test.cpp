@@ -393,31 +393,42 @@ TEST(HelpLines, NameEveryOptionAndFitATerminal) {
             0);
 }
 
-TEST(UsageLines, AreTheWindowsSeventeenLines) {
-  EXPECT_EQ(UsageLines(),
-            (std::array<std::string, 17>{
-                "Evlora - https://www.quorvik.example",
-                "",
-                "Usage: Evlora.exe [<filename> | -From:<path to ics file> [-To:<path to "
-                "outputfile>] [-Quiet:Yes|No] [-OverWrite:Yes|No] ]",
-                "-From: path with space must be enclosed in quotes.",
-                "-To: path with space must be enclosed in quotes.",
-                "-Quiet: No - Default, Yes - Do not display errors, and do not open application "
-                "window",
-                "-OverWrite: No - Default, Yes - Overwrite outputfile if exists",
-                "-NoCredit: No - Default, Yes - Do not put credit at end of file",
-                "",
-                "Examples:",
-                "Evlora.exe \"C:\\Users\\My Documents\\test.ics\"",
-                "   - Opens Evlora with the file loaded",
-                "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\"",
-                "   - Opens Evlora with the file loaded",
-                "Evlora.exe -From:\"C:\\Users\\My Documents\\test.ics\" -To:\"C:\\Users\\My "
-                "Documents\\test.rtf\" -OverWrite:Yes -Quiet:Yes -NoCredit:Yes",
-                "   - Converts file to rtf, does not display errors and does not open application, "
-                "overwrites outputfile if exists, and does not put credit at end ",
-                "of file",
-            }));
+// The seventeen lines; the program's name and the example paths are those
+// of the platform.
+TEST(UsageLines, AreTheSeventeenLinesOfThePlatform) {
+#ifdef _WIN32
+  const std::string program = "Evlora.exe", file = "\"C:\\Users\\My Documents\\test.ics\"",
+                    from = file, to = "\"C:\\Users\\My Documents\\test.rtf\"";
+#else
+  const std::string program = "evlora", file = "~/Documents/meeting.ics",
+                    from = "\"$HOME/Documents/meeting.ics\"",
+                    to = "\"$HOME/Documents/meeting.rtf\"";
+#endif
+  EXPECT_EQ(
+      UsageLines(),
+      (std::array<std::string, 17>{
+          "Evlora - https://www.quorvik.example",
+          "",
+          "Usage: " + program +
+              " [<filename> | -From:<path to ics file> [-To:<path to "
+              "outputfile>] [-Quiet:Yes|No] [-OverWrite:Yes|No] ]",
+          "-From: path with space must be enclosed in quotes.",
+          "-To: path with space must be enclosed in quotes.",
+          "-Quiet: No - Default, Yes - Do not display errors, and do not open application "
+          "window",
+          "-OverWrite: No - Default, Yes - Overwrite outputfile if exists",
+          "-NoCredit: No - Default, Yes - Do not put credit at end of file",
+          "",
+          "Examples:",
+          program + " " + file,
+          "   - Opens Evlora with the file loaded",
+          program + " -From:" + from,
+          "   - Opens Evlora with the file loaded",
+          program + " -From:" + from + " -To:" + to + " -OverWrite:Yes -Quiet:Yes -NoCredit:Yes",
+          "   - Converts file to rtf, does not display errors and does not open application, "
+          "overwrites outputfile if exists, and does not put credit at end ",
+          "of file",
+      }));
 }
 
 TEST(Form1, DesignAndUsageText) {
