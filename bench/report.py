@@ -228,6 +228,9 @@ if q:
                 ("all8000", "first8000"), at_most(3))
         compare("  -List:Yes / first event", m, ratio, ("list8000", "first8000"), at_most(2))
         compare("  -Event:All, 8,000 / 800 events", m, ratio, ("all8000", "all800"), at_most(11))
+        if "rows8000" in m.table:
+            compare("  the chooser's rows / first event", m, ratio, ("rows8000", "first8000"),
+                    at_most(1.2))
     if "invite_details" in q:
         compare("the detailed sheet (-Details:Yes) / the plain one, a Teams invitation", q, ratio,
                 ("invite_details", "invite"), at_most(1.1))

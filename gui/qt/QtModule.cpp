@@ -97,8 +97,9 @@ int AskEvent(const char* caption, const EvloraChoiceRow* rows, int count) {
   for (int i = 0; i < count; ++i) {
     list.push_back({rows[i].when, rows[i].title, rows[i].place, rows[i].organizer});
   }
-  gui::qt::TEventChooser chooser(QApplication::activeWindow(), QString::fromUtf8(caption),
-                                 std::move(list));
+  // Over the window it was chosen from, also when that is not active.
+  QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : g_window;
+  gui::qt::TEventChooser chooser(parent, QString::fromUtf8(caption), std::move(list));
   return chooser.exec() == QDialog::Accepted ? chooser.Chosen() : -1;
 }
 
