@@ -167,6 +167,21 @@ class TXClient {
 
   // How many pixels of the screen inside `box` are not white.
   int NonWhitePixels(const Box& box) {
+    return CountPixels(box, [](const std::uint8_t* bgr) {
+      return bgr[0] < 0xF0 || bgr[1] < 0xF0 || bgr[2] < 0xF0;
+    });
+  }
+
+  // How many pixels of the screen inside `box` are blue, as a link is.
+  int BluePixels(const Box& box) {
+    return CountPixels(
+        box, [](const std::uint8_t* bgr) { return bgr[0] > 0x90 && bgr[0] > bgr[2] + 0x40; });
+  }
+
+  // How many pixels of the screen inside `box` are `wanted`, which is given
+  // each pixel's blue, green and red bytes; -1 when the screen cannot be read.
+  template <class Wanted>
+  int CountPixels(const Box& box, Wanted wanted) {
     auto* image = xcb_get_image_reply(
         connection_,
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), static_cast<int16_t>(box.x),
@@ -178,26 +193,7 @@ class TXClient {
     const int length = xcb_get_image_data_length(image);  // 4 bytes a pixel at depth 24
     int count = 0;
     for (int i = 0; i + 3 < length; i += 4) {
-      if (data[i] < 0xF0 || data[i + 1] < 0xF0 || data[i + 2] < 0xF0) ++count;
-    }
-    std::free(image);
-    return count;
-  }
-
-  // How many pixels of the screen inside `box` are blue, as a link is.
-  int BluePixels(const Box& box) {
-    auto* image = xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), static_cast<int16_t>(box.x),
-                      static_cast<int16_t>(box.y), static_cast<uint16_t>(box.width),
-                      static_cast<uint16_t>(box.height), ~0u),
-        nullptr);
-    if (!image) return -1;
-    const auto* data = xcb_get_image_data(image);  // blue, green, red, unused
-    const int length = xcb_get_image_data_length(image);
-    int count = 0;
-    for (int i = 0; i + 3 < length; i += 4) {
-      if (data[i] > 0x90 && data[i] > data[i + 2] + 0x40) ++count;
+      if (wanted(data + i)) ++count;
     }
     std::free(image);
     return count;
