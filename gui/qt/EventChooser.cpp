@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/EventSearch.h"
 
@@ -106,9 +107,17 @@ TEventChooser::TEventChooser(QWidget* parent, const QString& caption, std::vecto
   bottom->addWidget(buttons);
   layout->addLayout(bottom);
   // Wide enough for a date and a long title, never larger than the screen.
-  QSize size(820, 520);
+  QSize size(780, 520);
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size() * 9 / 10);
+    if (parent) {
+      // Where the window it was called from is, within the screen: centred
+      // on a smaller window, its title bar would be pushed off the top.
+      const QPoint from = parent->window()->pos();
+      move(std::clamp(from.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+           std::clamp(from.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
   }
   resize(size);
   const int when = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 24;

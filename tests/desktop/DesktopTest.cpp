@@ -512,7 +512,8 @@ TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
       {{"-From:examples/meeting.ics", "-Event:All"}, {}, {kMain}, 0},
       {{"-From:examples/meeting.ics", "-Event:2"}, {}, {kBox}, 1},  // no second event
       {{"-From:examples/meeting.ics", "-List:Yes"}, {}, {}, 0},     // the list, no window
-      {{"-From:-", "-To:-"}, {}, {kBox}, 1},  // standard input is empty: not a calendar
+      // Standard input is empty, not a calendar: said on standard error alone.
+      {{"-From:-", "-To:-"}, {}, {}, 1},
       // A stale Wayland display beside a working X display: X is used.
       {{"examples/meeting.ics"},
        {"WAYLAND_DISPLAY=evlora-no-such-display", "XDG_SESSION_TYPE=wayland"},
@@ -751,10 +752,8 @@ TEST_F(Desktop, TheChooserFindsAnEventOfALargeTimetableByTyping) {
     window.Keys(shown[0], {"ctrl+e"});
     const xcb_window_t chooser = Other(window.Windows(2), shown[0]);
     ASSERT_NE(chooser, 0u) << "no chooser";
-    if (!typed.empty()) {
-      window.Keys(chooser, {typed}, true);
-      Screenshot(display_, "chooser-typed");
-    }
+    if (!typed.empty()) window.Keys(chooser, {typed}, true);
+    Screenshot(display_, typed.empty() ? "chooser" : "chooser-typed");
     window.Keys(chooser, {"Return"});
     std::this_thread::sleep_for(500ms);
     window.Keys(shown[0], {"ctrl+s"});
