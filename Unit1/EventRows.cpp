@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 #include "sheet/DetailSheet.h"
 #include "sheet/LocalTime.h"
@@ -35,17 +37,17 @@ TEventRows EventRows(const vcal::TvCalendar& calendar, const TDateFormats& forma
   for (std::size_t i = 0; i < count && i < left_out.size(); ++i) {
     if (left_out[i].Start) starts[i] = {};
   }
-  std::vector<std::size_t> order(count);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&starts](std::size_t a, std::size_t b) {
-    if (starts[a].HasStart != starts[b].HasStart) return starts[a].HasStart;
-    return starts[a].HasStart && starts[a].Value < starts[b].Value;
-  });
+  // By start, then file order; events without a start after every other.
+  std::vector<std::pair<classlib::TDateTime, std::size_t>> keyed(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keyed[i] = {starts[i].HasStart ? starts[i].Value : std::numeric_limits<double>::infinity(), i};
+  }
+  std::sort(keyed.begin(), keyed.end());
   TEventRows rows;
   rows.Rows.reserve(count);
   rows.Numbers.reserve(count);
   rows.Starts.reserve(count);
-  for (const std::size_t i : order) {
+  for (const auto& [start, i] : keyed) {
     const vcal::TvEvent& event = *events[i];
     const vcal::TvAttendee& organizer = event.Details().Organizer;
     rows.Rows.push_back({std::move(starts[i].Text), PrepareInline(event.Summary()),

@@ -228,6 +228,11 @@ if q:
                 ("all8000", "first8000"), at_most(3))
         compare("  -List:Yes / first event", m, ratio, ("list8000", "first8000"), at_most(2))
         compare("  -Event:All, 8,000 / 800 events", m, ratio, ("all8000", "all800"), at_most(11))
+        if "rows8000" in m.table:
+            # What making the rows adds to the load, over showing the first event.
+            compare("  the chooser's rows / first event", m,
+                    lambda rows, loaded, first: (rows - loaded) / first,
+                    ("rows8000", "loaded8000", "first8000"), at_most(1.2))
     if "invite_details" in q:
         compare("the detailed sheet (-Details:Yes) / the plain one, a Teams invitation", q, ratio,
                 ("invite_details", "invite"), at_most(1.1))

@@ -123,8 +123,6 @@ typedef struct EvloraQtModule {
   /* A modal open dialog for calendars starting in `folder`; as
      ask_save_file_name. */
   int (*ask_open_file_name)(const char* caption, const char* folder, char* path, int path_size);
-  /* A modal list of `count` items: the index chosen, or -1. */
-  int (*ask_choice)(const char* caption, const char* const* items, int count);
   /* The event chooser over `count` rows (TBackend::AskEvent): the index of
      the row chosen, or -1 when cancelled. */
   int (*ask_event)(const char* caption, const EvloraChoiceRow* rows, int count);

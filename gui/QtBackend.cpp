@@ -273,17 +273,6 @@ class TQtBackend final : public TBackend {
     }
   }
 
-  std::optional<int> AskChoice(std::string_view caption,
-                               const std::vector<std::string>& items) override {
-    std::vector<const char*> texts;
-    texts.reserve(items.size());
-    for (const std::string& item : items) texts.push_back(item.c_str());
-    const int chosen = module_.ask_choice(std::string(caption).c_str(), texts.data(),
-                                          static_cast<int>(texts.size()));
-    if (chosen < 0) return std::nullopt;
-    return chosen;
-  }
-
   std::optional<std::size_t> AskEvent(std::string_view caption,
                                       const std::vector<TChoiceRow>& rows) override {
     std::vector<EvloraChoiceRow> plain;

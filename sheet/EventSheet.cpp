@@ -100,6 +100,8 @@ std::string PrepareInline(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   AppendResolved(out, text, " ");
+  // Most titles and places hold no line break.
+  if (out.find('\r') == std::string::npos && out.find('\n') == std::string::npos) return out;
   std::size_t to = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;

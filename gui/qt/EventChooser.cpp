@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
 
 #include "gui/EventSearch.h"
 
@@ -21,20 +23,26 @@ namespace gui::qt {
 class TRowModel final : public QAbstractTableModel {
  public:
   TRowModel(QObject* parent, std::vector<TChoiceRow> rows)
-      : QAbstractTableModel(parent), rows_(std::move(rows)) {
-    keys_.reserve(rows_.size());
-    shown_.reserve(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const TChoiceRow& row = rows_[i];
-      keys_.push_back({{}, SearchKey(row.Title), SearchKey(row.Place), SearchKey(row.Organizer)});
-      shown_.push_back(static_cast<int>(i));
-    }
+      : QAbstractTableModel(parent), rows_(std::move(rows)), shown_(rows_.size()) {
+    std::iota(shown_.begin(), shown_.end(), 0);
   }
 
   void Filter(const std::string& key) {
+    // The texts folded once, when the search first needs them: the list
+    // opens without that work.
+    if (!key.empty() && keys_.empty()) {
+      keys_.reserve(rows_.size());
+      for (const TChoiceRow& row : rows_) {
+        keys_.push_back({{}, SearchKey(row.Title), SearchKey(row.Place), SearchKey(row.Organizer)});
+      }
+    }
     beginResetModel();
     shown_.clear();
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (key.empty()) {
+      shown_.resize(rows_.size());
+      std::iota(shown_.begin(), shown_.end(), 0);
+    }
+    for (std::size_t i = 0; i < keys_.size() && !key.empty(); ++i) {
       // The keys are folded already, and folding keeps a folded text.
       if (RowMatches(keys_[i], key)) shown_.push_back(static_cast<int>(i));
     }
@@ -78,17 +86,23 @@ TEventChooser::TEventChooser(QWidget* parent, const QString& caption, std::vecto
     : QDialog(parent),
       model_(new TRowModel(this, std::move(rows))),
       search_(new QLineEdit(this)),
-      list_(new QTreeView(this)),
+      list_(new QTableView(this)),
       count_(new QLabel(this)) {
   setWindowTitle(caption);
   search_->setPlaceholderText(QStringLiteral("Type part of a title, place or organizer"));
   search_->setClearButtonEnabled(true);
   search_->installEventFilter(this);
   list_->setModel(model_);
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setAllColumnsShowFocus(true);
+  list_->setShowGrid(false);
+  list_->setWordWrap(false);
   list_->setAlternatingRowColors(true);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Rows of one height, without numbers: the table lays out thousands at once.
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  list_->horizontalHeader()->setStretchLastSection(true);
+  list_->horizontalHeader()->setHighlightSections(false);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFocusPolicy(Qt::NoFocus);  // typing always reaches the search field
@@ -96,7 +110,7 @@ TEventChooser::TEventChooser(QWidget* parent, const QString& caption, std::vecto
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Show"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(list_, &QTreeView::doubleClicked, this, &QDialog::accept);
+  connect(list_, &QTableView::doubleClicked, this, &QDialog::accept);
   connect(search_, &QLineEdit::textChanged, this, &TEventChooser::Filter);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(search_);
@@ -106,9 +120,17 @@ TEventChooser::TEventChooser(QWidget* parent, const QString& caption, std::vecto
   bottom->addWidget(buttons);
   layout->addLayout(bottom);
   // Wide enough for a date and a long title, never larger than the screen.
-  QSize size(820, 520);
+  QSize size(780, 520);
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size() * 9 / 10);
+    if (parent) {
+      // Where the window it was called from is, within the screen: centred
+      // on a smaller window, its title bar would be pushed off the top.
+      const QPoint from = parent->window()->pos();
+      move(std::clamp(from.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+           std::clamp(from.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
   }
   resize(size);
   const int when = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 24;

@@ -8,7 +8,7 @@
 #include "gui/Backend.h"
 
 class QLineEdit;
-class QTreeView;
+class QTableView;
 class QLabel;
 
 namespace gui::qt {
@@ -25,7 +25,7 @@ class TEventChooser final : public QDialog {
   // The index into the rows of the row chosen; -1 until one is.
   [[nodiscard]] int Chosen() const { return chosen_; }
   [[nodiscard]] QLineEdit* Search() const { return search_; }
-  [[nodiscard]] QTreeView* List() const { return list_; }
+  [[nodiscard]] QTableView* List() const { return list_; }
   // The rows shown, as indices into the rows.
   [[nodiscard]] const std::vector<int>& Shown() const;
 
@@ -39,7 +39,7 @@ class TEventChooser final : public QDialog {
 
   TRowModel* model_;
   QLineEdit* search_;
-  QTreeView* list_;
+  QTableView* list_;
   QLabel* count_;
   int chosen_ = -1;
 };

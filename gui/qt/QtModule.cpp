@@ -2,7 +2,6 @@
 // stop, modal message boxes, and the main window run until the user closes it.
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -82,23 +81,15 @@ int AskYesNoCancel(const char* caption, const char* text) {
   }
 }
 
-int AskChoice(const char* caption, const char* const* items, int count) {
-  QStringList list;
-  for (int i = 0; i < count; ++i) list << QString::fromUtf8(items[i]);
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(
-      QApplication::activeWindow(), QString::fromUtf8(caption), "Event:", list, 0, false, &ok);
-  return ok ? static_cast<int>(list.indexOf(chosen)) : -1;
-}
-
 int AskEvent(const char* caption, const EvloraChoiceRow* rows, int count) {
   std::vector<gui::TChoiceRow> list;
   list.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     list.push_back({rows[i].when, rows[i].title, rows[i].place, rows[i].organizer});
   }
-  gui::qt::TEventChooser chooser(QApplication::activeWindow(), QString::fromUtf8(caption),
-                                 std::move(list));
+  // Over the window it was chosen from, also when that is not active.
+  QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : g_window;
+  gui::qt::TEventChooser chooser(parent, QString::fromUtf8(caption), std::move(list));
   return chooser.exec() == QDialog::Accepted ? chooser.Chosen() : -1;
 }
 
@@ -114,9 +105,17 @@ void CloseForm() {
   if (g_window) g_window->close();
 }
 
-const EvloraQtModule kModule = {
-    EVLORA_QT_ABI_VERSION, &Start,     &MessageBox, &ShowForm,  &AskSaveFileName, &AskYesNoCancel,
-    &AskOpenFileName,      &AskChoice, &AskEvent,   &PrintForm, &CloseForm,       &Stop};
+const EvloraQtModule kModule = {EVLORA_QT_ABI_VERSION,
+                                &Start,
+                                &MessageBox,
+                                &ShowForm,
+                                &AskSaveFileName,
+                                &AskYesNoCancel,
+                                &AskOpenFileName,
+                                &AskEvent,
+                                &PrintForm,
+                                &CloseForm,
+                                &Stop};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,21 @@ class TXClient {
 
   // How many pixels of the screen inside `box` are not white.
   int NonWhitePixels(const Box& box) {
+    return CountPixels(box, [](const std::uint8_t* bgr) {
+      return bgr[0] < 0xF0 || bgr[1] < 0xF0 || bgr[2] < 0xF0;
+    });
+  }
+
+  // How many pixels of the screen inside `box` are blue, as a link is.
+  int BluePixels(const Box& box) {
+    return CountPixels(
+        box, [](const std::uint8_t* bgr) { return bgr[0] > 0x90 && bgr[0] > bgr[2] + 0x40; });
+  }
+
+  // How many pixels of the screen inside `box` are `wanted`, which is given
+  // each pixel's blue, green and red bytes; -1 when the screen cannot be read.
+  template <class Wanted>
+  int CountPixels(const Box& box, Wanted wanted) {
     auto* image = xcb_get_image_reply(
         connection_,
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), static_cast<int16_t>(box.x),
@@ -177,10 +193,32 @@ class TXClient {
     const int length = xcb_get_image_data_length(image);  // 4 bytes a pixel at depth 24
     int count = 0;
     for (int i = 0; i + 3 < length; i += 4) {
-      if (data[i] < 0xF0 || data[i + 1] < 0xF0 || data[i + 2] < 0xF0) ++count;
+      if (wanted(data + i)) ++count;
     }
     std::free(image);
     return count;
+  }
+
+  // The windows of process `pid` that no window manager frames: its open
+  // menus and other popups.
+  std::vector<xcb_window_t> Popups(pid_t pid) {
+    std::vector<xcb_window_t> found;
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, Root()), nullptr);
+    if (!tree) return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      auto* attributes = xcb_get_window_attributes_reply(
+          connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+      const bool popup = attributes && attributes->override_redirect &&
+                         attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+      std::free(attributes);
+      if (popup && Cardinal(children[i], "_NET_WM_PID", XCB_ATOM_CARDINAL) ==
+                       static_cast<std::uint32_t>(pid)) {
+        found.push_back(children[i]);
+      }
+    }
+    std::free(tree);
+    return found;
   }
 
   std::string Title(xcb_window_t window) {
@@ -272,7 +310,7 @@ class Desktop : public ::testing::Test {
     ASSERT_EQ(::pipe(pipe_fds), 0);
     server_ = std::make_unique<TChild>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-fp", "built-ins"},
+                                 "1280x800x24", "-nolisten", "tcp", "-fp", "built-ins"},
         CleanEnvironment(), ".", "/dev/null", "/dev/null", pipe_fds[1]);
     ::close(pipe_fds[1]);
     std::string number;
@@ -360,7 +398,7 @@ class Desktop : public ::testing::Test {
 class TWorkedWindow {
  public:
   TWorkedWindow(const std::string& display, const std::vector<std::string>& args,
-                const std::string& dir)
+                const std::string& dir, const std::vector<std::string>& extra_env = {})
       : display_(display), err_(dir + "/stderr"), x_(display) {
     std::vector<std::string> argv{EVLORA_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -369,6 +407,7 @@ class TWorkedWindow {
     env.push_back("XDG_RUNTIME_DIR=" + dir);
     env.emplace_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" EVLORA_DESKTOP_DIR
                      "/lsan.supp");
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     evlora_ = std::make_unique<TChild>(argv, env, EVLORA_SOURCE_DIR, "/dev/null", err_);
   }
 
@@ -391,6 +430,24 @@ class TWorkedWindow {
     std::vector<std::string> args{type ? "type" : "key", "--delay", "30"};
     args.insert(args.end(), keys.begin(), keys.end());
     Xdotool(args);
+  }
+
+  // A left click at (x, y) of `window`.
+  void Click(xcb_window_t window, int x, int y) {
+    Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+             "click", "1"});
+  }
+
+  // The popups evlora shows, waiting until there is one.
+  std::vector<xcb_window_t> Popups() {
+    std::vector<xcb_window_t> shown;
+    for (const auto deadline = Clock::now() + kWindowTimeout;
+         (shown = x_.Popups(evlora_->Pid())).empty() && Clock::now() < deadline &&
+         !evlora_->Wait();) {
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    return shown;
   }
 
   TXClient& X() { return x_; }
@@ -455,7 +512,8 @@ TEST_F(Desktop, ClosingTheWindowsEndsTheProcessWithItsExitCode) {
       {{"-From:examples/meeting.ics", "-Event:All"}, {}, {kMain}, 0},
       {{"-From:examples/meeting.ics", "-Event:2"}, {}, {kBox}, 1},  // no second event
       {{"-From:examples/meeting.ics", "-List:Yes"}, {}, {}, 0},     // the list, no window
-      {{"-From:-", "-To:-"}, {}, {kBox}, 1},  // standard input is empty: not a calendar
+      // Standard input is empty, not a calendar: said on standard error alone.
+      {{"-From:-", "-To:-"}, {}, {}, 1},
       // A stale Wayland display beside a working X display: X is used.
       {{"examples/meeting.ics"},
        {"WAYLAND_DISPLAY=evlora-no-such-display", "XDG_SESSION_TYPE=wayland"},
@@ -633,6 +691,116 @@ TEST_F(Desktop, ClosingWithEditsAsksWhetherToSaveThem) {
     const bool saved = ReadFile(out).find("Typed") != std::string::npos;
     EXPECT_EQ(saved, std::string(answer) != "alt+n");
   }
+}
+
+// A timetable of a semester, 212 events in the order a timetable program
+// writes them (course by course), one exam among them.
+std::string Timetable() {
+  const char* const courses[] = {"Forelesning INF1000", "Gruppetime MAT1100", "Lab FYS1120",
+                                 "Seminar EXPHIL03"};
+  const char* const rooms[] = {"Store auditorium", "Seminarrom 3", "Lab 2", "Aud. 1"};
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  int uid = 0;
+  const auto add = [&](const std::string& title, const std::string& room, int day, int hour) {
+    char start[32];
+    std::snprintf(start, sizeof start, "2026%02d%02dT%02d1500", 8 + day / 30, 1 + day % 30, hour);
+    text += "BEGIN:VEVENT\r\nUID:t" + std::to_string(++uid) + "\r\nSUMMARY:" + title +
+            "\r\nLOCATION:" + room + "\r\nDTSTART:" + start + "\r\nEND:VEVENT\r\n";
+  };
+  for (int course = 0; course < 4; ++course) {
+    for (int week = 0; week < 53; ++week) {
+      if (course == 3 && week >= 51) continue;  // 4 x 53 - 2, and two more below
+      add(courses[course], rooms[course], 16 + (week * 7 + course * 2) % 120, 8 + 2 * course);
+    }
+  }
+  add("Eksamen Kjemi", "Silurveien 2", 118, 9);
+  add("Semesterstart", "Universitetsplassen", 15, 10);  // the earliest, last in the file
+  return text + "END:VCALENDAR\r\n";
+}
+
+// A timetable of 212 events: the Event menu fits the screen; Choose... finds
+// an event by a few letters of its title, and Enter without typing shows the
+// earliest one. Ctrl+S saves the event shown to the -To: file.
+TEST_F(Desktop, TheChooserFindsAnEventOfALargeTimetableByTyping) {
+  const std::string calendar = Timetable();
+  std::size_t events = 0;
+  for (std::size_t at = 0; (at = calendar.find("BEGIN:VEVENT", at)) != std::string::npos; ++at)
+    ++events;
+  ASSERT_EQ(events, 212u);
+  WriteFile(runtime_ / "timetable.ics", calendar);
+  const std::string out = runtime_ / "timetable.rtf";
+  TWorkedWindow window(display_, {"-From:" + (runtime_ / "timetable.ics"), "-To:" + out},
+                       runtime_.path());
+  const std::vector<xcb_window_t> shown = window.Windows(1);
+  ASSERT_EQ(shown.size(), 1u);
+  WaitForText(out, "Tittel");
+  window.Keys(shown[0], {"alt+e"});
+  const std::vector<xcb_window_t> menus = window.Popups();
+  ASSERT_EQ(menus.size(), 1u) << "no Event menu";
+  const TXClient::Box menu = window.X().Geometry(menus[0]);
+  Screenshot(display_, "event-menu");
+  EXPECT_LE(menu.y + menu.height, 800);
+  EXPECT_LE(menu.x + menu.width, 1280);
+  // Previous, Next, All, twenty events, Choose...: four separators at most.
+  EXPECT_LT(menu.height, 27 * 40) << menu.height;
+  window.Keys(menus[0], {"Escape"});
+  std::this_thread::sleep_for(300ms);
+
+  for (const auto& [typed, title] :
+       {std::pair<std::string, std::string>{"kjemi", "Eksamen Kjemi"}, {"", "Semesterstart"}}) {
+    SCOPED_TRACE(title);
+    window.Keys(shown[0], {"ctrl+e"});
+    const xcb_window_t chooser = Other(window.Windows(2), shown[0]);
+    ASSERT_NE(chooser, 0u) << "no chooser";
+    if (!typed.empty()) window.Keys(chooser, {typed}, true);
+    Screenshot(display_, typed.empty() ? "chooser" : "chooser-typed");
+    window.Keys(chooser, {"Return"});
+    std::this_thread::sleep_for(500ms);
+    window.Keys(shown[0], {"ctrl+s"});
+    EXPECT_NE(WaitForText(out, title).find("Tittel: \\b0 " + title), std::string::npos);
+  }
+  Screenshot(display_, "chosen-sheet");
+  EXPECT_EQ(window.Close(), "exit code 0");
+}
+
+// Addresses in the sheet are blue in the window; a click on one where no
+// browser can be started (xdg-open fails, as it does without one) says so in
+// a message box over the window.
+TEST_F(Desktop, ALinkLooksLikeALinkAndSaysWhenItCannotOpen) {
+  WriteFile(runtime_ / "link.ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\n"
+            "SUMMARY:https://example.org/agenda\r\nDTSTART:20260901T100000\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  fs::create_directories(runtime_ / "bin");
+  WriteFile(runtime_ / "bin/xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(runtime_ / "bin/xdg-open", fs::perms::owner_all);
+  TWorkedWindow window(display_, {"-From:" + (runtime_ / "link.ics"), "-NoCredit:Yes"},
+                       runtime_.path(), {"PATH=" + (runtime_ / "bin") + ":/usr/bin:/bin"});
+  const std::vector<xcb_window_t> shown = window.Windows(1);
+  ASSERT_EQ(shown.size(), 1u);
+  const TXClient::Box box = window.X().Geometry(shown[0]);
+  Screenshot(display_, "link");
+  EXPECT_GT(window.X().BluePixels(box), 50) << "no blue link";
+  // The title's line, right of "Tittel: ", under the menu bar.
+  window.Click(shown[0], 140, 38);
+  const xcb_window_t message = Other(window.Windows(2), shown[0]);
+  ASSERT_NE(message, 0u) << "no message";
+  Screenshot(display_, "link-message");
+  EXPECT_EQ(window.X().Title(message), "Quorvik Evlora");
+  window.Keys(message, {"Return"});
+  EXPECT_EQ(window.Close(), "exit code 0");
+}
+
+// "-List:Yes" on a file that is no calendar ends at once with its message on
+// standard error, even with a display: no message box waits for a click.
+TEST_F(Desktop, ListingABrokenFileShowsNoMessageBox) {
+  WriteFile(runtime_ / "notes.txt", "NOT:A CALENDAR\r\n");
+  const auto start = Clock::now();
+  const Result r = RunAndClose({"-From:" + (runtime_ / "notes.txt"), "-List:Yes"});
+  EXPECT_EQ(r.status, "exit code 1");
+  EXPECT_TRUE(r.titles.empty());
+  EXPECT_EQ(r.err, "File: " + (runtime_ / "notes.txt") + " is not a valid VCALENDAR file.\n");
+  EXPECT_LT(Clock::now() - start, 10s);
 }
 
 // A quiet run without an input file ends at once with the usage on standard
