@@ -31,7 +31,8 @@ struct TChooser {
   std::vector<std::array<std::wstring, kColumns>> Texts;
   std::vector<bool> Made;
   std::optional<std::size_t> Chosen;
-  SIZE Smallest{};  // the dialog's first size, which it keeps at least
+  SIZE Smallest{};     // the dialog's first size, which it keeps at least
+  int StartWidth = 0;  // of the start column, in pixels
 };
 
 const std::wstring& CellText(TChooser& chooser, std::size_t row, int column) {
@@ -58,27 +59,30 @@ void ShowCount(HWND dialog, const TChooser& chooser) {
   ::SetDlgItemTextW(dialog, kCount, classlib::Widen(text).c_str());
 }
 
-// The columns share the list's width: the start as wide as the widest of
-// (up to) 200 rows spread over the list, the title three fifths of the rest,
-// the place the others.
-void SizeColumns(HWND list, const TChooser& chooser) {
+// The start column's width: the widest start of (up to) 200 rows spread
+// over the list, and a margin.
+int StartWidth(HWND list, const std::vector<TChoiceRow>& rows) {
   RECT padding{8, 0, 0, 0};
   ::MapDialogRect(::GetParent(list), &padding);
   const auto width = [list](const std::wstring& text) {
     return static_cast<int>(
         ::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
   };
-  int start = width(L"Start");
-  const std::vector<TChoiceRow>& rows = *chooser.Rows;
+  int widest = width(L"Start");
   const std::size_t step = std::max<std::size_t>(rows.size() / 200, 1);
   for (std::size_t row = 0; row < rows.size(); row += step) {
-    start = std::max(start, width(classlib::Widen(rows[row].When)));
+    widest = std::max(widest, width(classlib::Widen(rows[row].When)));
   }
-  start += padding.left;
+  return widest + padding.left;
+}
+
+// The columns share the list's width: the start its own, the title three
+// fifths of the rest, the place the others.
+void SizeColumns(HWND list, const TChooser& chooser) {
   RECT client{};
   ::GetClientRect(list, &client);
-  const int rest = std::max<int>(client.right - start, 0);
-  ListView_SetColumnWidth(list, 0, start);
+  const int rest = std::max<int>(client.right - chooser.StartWidth, 0);
+  ListView_SetColumnWidth(list, 0, chooser.StartWidth);
   ListView_SetColumnWidth(list, 1, rest * 3 / 5);
   ListView_SetColumnWidth(list, 2, rest - rest * 3 / 5);
 }
@@ -174,6 +178,7 @@ void Start(HWND dialog, TChooser& chooser) {
     ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                    reinterpret_cast<LPARAM>(&format));
   }
+  chooser.StartWidth = StartWidth(list, *chooser.Rows);
   HWND field = ::GetDlgItem(dialog, kSearch);
   ::SendMessageW(field, EM_SETCUEBANNER, TRUE,
                  reinterpret_cast<LPARAM>(L"Type part of a title, place or organizer"));
@@ -284,7 +289,7 @@ std::optional<std::size_t> EventChooser(HWND owner, std::string_view caption,
   layout.Item(SS_LEFT | SS_NOPREFIX, 0, 0, 10, 10, kCount, 0x82, L"");
   layout.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 10, 10, IDOK, 0x80, L"Show");
   layout.Item(BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 10, 10, IDCANCEL, 0x80, L"Cancel");
-  TChooser chooser{&rows, {}, {}, {}, {}, std::nullopt, {}};
+  TChooser chooser{&rows, {}, {}, {}, {}, std::nullopt, {}, 0};
   chooser.Texts.resize(rows.size());
   chooser.Made.assign(rows.size(), false);
   const INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), layout.Get(), owner,

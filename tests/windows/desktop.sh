@@ -9,11 +9,15 @@
 # which Wine turns into WM_DROPFILES; tests/desktop/xdnd-drop.cpp, built here
 # with the host's compiler).
 # The window's commands: Ctrl+O, moving between events, the question before
-# edits are lost, where Save proposes to save, and printing (print_tests.exe
-# draws the pages into a metafile, which needs a desktop).
-# Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR [PRINT_TESTS_EXE]
+# edits are lost, where Save proposes to save, printing and the window's own
+# dialogs (window_tests.exe draws the pages into a metafile and works the
+# dialogs, which needs a desktop). The status line after a resize, the event
+# chooser on a timetable, a link no browser opens, and the runs for a
+# terminal, which show no window; then the message boxes, the dialogs and
+# the Event menu once more at 144 dpi.
+# Usage: desktop.sh LINUX_EVLORA EVLORA_EXE SOURCE_DIR OUT_DIR [WINDOW_TESTS_EXE]
 set -euo pipefail
-linux="$1" exe="$2" src="$3" out="$4" print_tests="${5:-}"
+linux="$1" exe="$2" src="$3" out="$4" window_tests="${5:-}"
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$src/build/wine"  # as cmake/windows/wine-run has it
 fi
@@ -442,7 +446,7 @@ code=0
 grep -q '^Usage: evlora' "$work/quiet.err" || fail "$what: no usage on standard error"
 [ -z "$(xdotool search --onlyvisible --name "Quorvik Evlora" 2>/dev/null)" ] || fail "$what: a window"
 "$linux" --help >"$work/help.txt"
-for option in '/?' '-?'; do
+for option in '/?' '-?' --help; do
   code=0
   (cd "$work" && timeout 30 wine "$exe" "$option" >"$work/help.out" 2>/dev/null) || code=$?
   [ "$code" = 0 ] || fail "$what: $option ended with $code"
@@ -451,13 +455,173 @@ done
 count=$((count + 1))
 failed=$((failed + case_failed))
 
-# The window's print rendering, without a printer.
-if [ -n "$print_tests" ]; then
+# The runs for a terminal or a script show no window and no message box
+# with a display either: on a file that is no calendar they end at once,
+# with the Linux build's exit code and message on standard error (none when
+# quiet).
+what="the runs for a terminal on a broken file"
+case_failed=0
+printf 'This is no calendar\r\n' >"$work/no-calendar.ics"
+for options in "-List:Yes" "-To:-" "-Quiet:Yes" "-List:Yes -Quiet:Yes"; do
+  # shellcheck disable=SC2086 # the options are words
+  expected=0 && (cd "$work" && env -u DISPLAY "$linux" $options no-calendar.ics \
+    >/dev/null 2>"$work/linux.err") || expected=$?
+  code=0
+  # shellcheck disable=SC2086
+  (cd "$work" && timeout 30 wine "$exe" $options no-calendar.ics </dev/null >"$work/run.out" \
+    2>"$work/run.err") || code=$?
+  [ "$code" = "$expected" ] || fail "$what: $options ended with $code, expected $expected"
+  tr -d '\r' <"$work/run.err" | cmp -s - "$work/linux.err" ||
+    fail "$what: $options wrote \"$(cat "$work/run.err")\" on standard error"
+  [ -z "$(xdotool search --onlyvisible --name "^(evlora|Quorvik Evlora)\$" 2>/dev/null)" ] ||
+    fail "$what: $options left a window"
+done
+count=$((count + 1))
+failed=$((failed + case_failed))
+
+# Enlarged, the window draws its status line anew: the line holds text, not
+# only the bar's colour.
+what="the status line after a resize"
+start -From:meeting.ics
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  xdotool windowsize "$id" 900 600
+  sleep 1
+  import -window root "$out/status-resized.png"
+  geometry="$(xwininfo -id "$id")"
+  x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")"
+  y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")"
+  height="$(sed -n 's/^ *Height: *//p' <<<"$geometry")"
+  # The bottom 16 pixels of the window: the status bar.
+  colours="$(convert "$out/status-resized.png" -crop "700x16+$x+$((y + height - 16))" \
+    -format %k info:)"
+  [ "$colours" -gt 2 ] || fail "$what: the status line is blank (status-resized.png)"
+fi
+finish "$what"
+
+# A timetable of 212 lectures, written out of order; the earliest is
+# "Matematikk forelesning 1", one of the others "Kjemi lab: titrering".
+timetable() {
+  local subjects=(Matematikk Fysikk Kjemi Biologi Økonomi Statistikk Programmering Filosofi)
+  local i n day title
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Timetable//EN\r\n'
+  for i in $(seq 1 212); do
+    n=$(((i * 89) % 212))
+    day="$(date -u -d "2026-01-05 + $((n / 4)) days" +%Y%m%d)"
+    title="${subjects[$((n % 8))]} forelesning $((n / 8 + 1))"
+    [ "$n" != 150 ] || title="Kjemi lab: titrering"
+    printf 'BEGIN:VEVENT\r\nUID:t%d@example\r\nDTSTART:%sT%02d0000\r\nSUMMARY:%s\r\n' \
+      "$i" "$day" "$((8 + n % 4 * 2))" "$title"
+    printf 'LOCATION:Auditorium %d\r\nEND:VEVENT\r\n' "$((n % 5 + 1))"
+  done
+  printf 'END:VCALENDAR\r\n'
+}
+timetable >"$work/timetable.ics"
+
+# Ctrl+E opens the chooser; part of a title and Enter show that event, Enter
+# alone the earliest (Ctrl+S saves the sheet shown).
+what="the event chooser on a timetable"
+start -From:timetable.ics -To:chosen.rtf
+if id="$(wait_window "Quorvik Evlora")" && wait_text "$work/chosen.rtf" "Tittel"; then
+  sleep 0.5
+  press "$id" alt+e
+  sleep 1
+  import -window root "$out/event-menu.png"
+  xdotool key Escape Escape
+  for typed in "titr" ""; do
+    expected="Kjemi lab: titrering"
+    [ -n "$typed" ] || expected="Matematikk forelesning 1"
+    xdotool key ctrl+e
+    if wait_window "Choose event" >/dev/null; then
+      sleep 0.5
+      [ -z "$typed" ] || xdotool type --delay 50 "$typed"
+      sleep 0.5
+      import -window root "$out/chooser${typed:+-typed}.png"
+      xdotool key Return
+      sleep 0.5
+      echo stale >"$work/chosen.rtf"
+      xdotool key ctrl+s
+      wait_text "$work/chosen.rtf" "$expected" ||
+        fail "$what: \"$typed\" and Enter did not show \"$expected\""
+    else
+      fail "$what: no chooser"
+    fi
+  done
+  import -window root "$out/chosen.png"
+else
+  fail "$what: no window, or no sheet written"
+fi
+finish "$what"
+
+# A link that no browser opens (Wine's launcher is given none) says so,
+# with the address to copy; the window stays.
+what="a link that cannot be opened"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d no-such-browser /f >/dev/null 2>&1
+start
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  # The address on the usage text's first line, under the menu bar.
+  xdotool mousemove --window "$id" 100 27 click 1
+  if wait_window evlora >/dev/null; then
+    sleep 0.5
+    import -window root "$out/link-failed.png"
+    xdotool key Return
+  else
+    fail "$what: no message"
+  fi
+fi
+finish "$what"
+
+# The window's print rendering, without a printer, and its dialogs.
+if [ -n "$window_tests" ]; then
   case_failed=0
-  wine "$print_tests" >"$work/print.out" 2>&1 || { cat "$work/print.out" >&2; fail "print_tests failed"; }
+  wine "$window_tests" >"$work/window-tests.out" 2>&1 ||
+    { cat "$work/window-tests.out" >&2; fail "window_tests failed"; }
   count=$((count + 1))
   failed=$((failed + case_failed))
 fi
+
+# At 144 dpi (Wine's LogPixels; its server started anew to read it): the
+# dialogs' layout, a message box with a long path, and the Event menu of the
+# timetable, which stays inside the screen, and the chooser.
+wineserver -k
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -w
+wineserver -p
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+if [ -n "$window_tests" ]; then
+  case_failed=0
+  wine "$window_tests" --gtest_filter='MessageDialog.*:EventChooser.*' \
+    >"$work/window-tests.out" 2>&1 ||
+    { cat "$work/window-tests.out" >&2; fail "window_tests at 144 dpi failed"; }
+  count=$((count + 1))
+  failed=$((failed + case_failed))
+fi
+long="$(printf 'a-folder-with-a-long-name-%.0s' $(seq 8))/none.ics"
+STEPS=("evlora:Return:message-144.png")
+run_case "a long path's message box at 144 dpi" "-From:$long"
+what="the Event menu at 144 dpi"
+start -From:timetable.ics
+if id="$(wait_window "Quorvik Evlora")"; then
+  sleep 0.5
+  press "$id" alt+e
+  sleep 1
+  import -window root "$out/event-menu-144.png"
+  screen_height="$(xwininfo -root | sed -n 's/^ *Height: *//p')"
+  tallest="$(xwininfo -root -children | sed -n 's/.* [0-9]*x\([0-9]*\)[+-].*/\1/p' | sort -n | tail -1)"
+  [ "$tallest" -le "$screen_height" ] ||
+    fail "$what: a window $tallest pixels tall on a screen of $screen_height (event-menu-144.png)"
+  xdotool key Escape Escape
+  xdotool key ctrl+e
+  if wait_window "Choose event" >/dev/null; then
+    sleep 0.5
+    import -window root "$out/chooser-144.png"
+    xdotool key Escape
+  else
+    fail "$what: no chooser"
+  fi
+fi
+finish "$what"
 
 echo "$((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
