@@ -47,7 +47,10 @@ void AddExDates(std::vector<TvExDate>& dates, std::string_view value, std::strin
   while (!value.empty()) {
     const std::size_t end = std::min(value.find(','), value.find(';'));
     const std::string_view date = classlib::Trim(value.substr(0, end));
-    if (!date.empty()) dates.push_back({std::string(date), std::string(ZoneOf(date, tzid))});
+    // A period ("start/end" or "start/duration") has the zone of its start.
+    if (!date.empty())
+      dates.push_back(
+          {std::string(date), std::string(ZoneOf(date.substr(0, date.find('/')), tzid))});
     if (end == std::string_view::npos) break;
     value.remove_prefix(end + 1);
   }
@@ -158,6 +161,9 @@ void DetailLines::Line(Key key, std::string_view text, std::string_view value,
     case Key::ExDate:
       AddExDates(Gathering().ExDates, value, tzid);
       break;
+    case Key::RDate:
+      AddExDates(Gathering().RDates, value, tzid);
+      break;
     case Key::Attach:
       Gathering().Attachments.push_back(AttachmentOf(text, value));
       break;
@@ -179,6 +185,10 @@ void DetailLines::Line(Key key, std::string_view text, std::string_view value,
     default:
       break;
   }
+}
+
+void DetailLines::ExtraRRule(std::string_view value) {
+  if (event_) Gathering().ExtraRRules.emplace_back(value);
 }
 
 void DetailLines::BeginBlock(std::string_view name, std::size_t depth) {
@@ -220,6 +230,8 @@ void DetailLines::Flush() {
   details_.Attendees.clear();
   details_.JoinLinks.clear();
   details_.ExDates.clear();
+  details_.RDates.clear();
+  details_.ExtraRRules.clear();
   details_.Alarms.clear();
   details_.Attachments.clear();
 }

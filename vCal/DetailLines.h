@@ -29,6 +29,8 @@ class DetailLines {
   // A line of the event itself, naming one of the detail keys; text is the
   // working text, value its value.
   void Line(Key key, std::string_view text, std::string_view value, std::string_view tzid);
+  // An RRULE the event had before the one that now replaces it.
+  void ExtraRRule(std::string_view value);
   // A block nested in the event begins or ends; depth counts the blocks
   // open around it, 0 for one directly in the event.
   void BeginBlock(std::string_view name, std::size_t depth);

@@ -60,10 +60,11 @@ struct TvJoinLink {
   bool operator==(const TvJoinLink&) const = default;
 };
 
-// One date left out of a repeating event (EXDATE; one value of a list).
+// One date left out of a repeating event (EXDATE), or added to it (RDATE);
+// one value of a list.
 struct TvExDate {
   // The date or date-time as written: "20240105", "20240105T100000",
-  // "20240105T090000Z".
+  // "20240105T090000Z"; an RDATE period whole ("20240105T090000Z/PT1H").
   std::string Value;
   // Its zone, as TvEvent::DTStartZone(): "UTC" for a value ending in "Z",
   // else the line's TZID without quotes, else empty.
@@ -109,12 +110,16 @@ struct TvEventDetails {
   std::vector<TvAttendee> Attendees;
   std::vector<TvJoinLink> JoinLinks;
   std::vector<TvExDate> ExDates;
+  std::vector<TvExDate> RDates;
+  // The RRULE values before the event's last one, in file order, as written;
+  // the last one is the event's Recurrency().
+  std::vector<std::string> ExtraRRules;
   std::vector<TvAlarm> Alarms;
   std::vector<TvAttachment> Attachments;
 
   [[nodiscard]] bool empty() const noexcept {
     return Organizer.empty() && Attendees.empty() && JoinLinks.empty() && ExDates.empty() &&
-           Alarms.empty() && Attachments.empty();
+           RDates.empty() && ExtraRRules.empty() && Alarms.empty() && Attachments.empty();
   }
   bool operator==(const TvEventDetails&) const = default;
 };

@@ -213,6 +213,8 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       ResourcesStep(w, e);
       break;
     case Key::RRule:
+      // The event keeps every rule: the last one as its Recurrency.
+      if (!e.Recurrency().empty()) details_.ExtraRRule(e.Recurrency());
       e.SetRecurrency(std::string(w.Value()));
       break;
     case Key::None:

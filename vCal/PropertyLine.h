@@ -58,6 +58,7 @@ enum class Key : std::uint8_t {
   GoogleConference,
   TeamsMeetingUrl,
   ExDate,
+  RDate,
   Attach,
   AAlarm,
   DAlarm,
@@ -67,7 +68,7 @@ enum class Key : std::uint8_t {
 };
 
 // The keyword of each event property, by its key.
-inline constexpr std::array<std::string_view, 28> kKeywords = {std::string_view{},
+inline constexpr std::array<std::string_view, 29> kKeywords = {std::string_view{},
                                                                "DTSTART",
                                                                "DTEND",
                                                                "DURATION",
@@ -89,6 +90,7 @@ inline constexpr std::array<std::string_view, 28> kKeywords = {std::string_view{
                                                                "X-GOOGLE-CONFERENCE",
                                                                "X-MICROSOFT-SKYPETEAMSMEETINGURL",
                                                                "EXDATE",
+                                                               "RDATE",
                                                                "ATTACH",
                                                                "AALARM",
                                                                "DALARM",
@@ -177,6 +179,8 @@ inline bool StartsWithLetters(std::string_view text, std::string_view keyword) n
       return is("RESOURCES"sv, Key::Resources);
     case TwoLetters('R', 'R'):
       return is("RRULE"sv, Key::RRule);
+    case TwoLetters('R', 'D'):
+      return is("RDATE"sv, Key::RDate);
     case TwoLetters('S', 'T'):
       return is("STATUS"sv, Key::Status);
     case TwoLetters('S', 'U'):

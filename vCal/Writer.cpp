@@ -83,6 +83,13 @@ void AppendTime(const TvCalendar& calendar, const TvEvent& e, TDateTime value,
   }
 }
 
+// Every rule of the event as written, the one kept as its Recurrency last.
+void WriteRules(std::string& out, const TvEvent& e) {
+  for (const std::string& rule : e.Details().ExtraRRules)
+    if (!rule.empty()) PlainLine(out, "RRULE", rule);
+  if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
+}
+
 void WriteEvent(std::string& out, const TvCalendar& calendar, const TvEvent& e) {
   out.append("BEGIN:VEVENT\r\nDTSTART:");
   AppendTime(calendar, e, e.DTStart(), e.DTStartZone(), out);
@@ -107,7 +114,7 @@ void WriteEvent(std::string& out, const TvCalendar& calendar, const TvEvent& e) 
   if (!e.UID().empty()) PlainLine(out, "UID", e.UID());
   if (!e.URL().empty()) PlainLine(out, "URL", e.URL());
   if (!e.Location().empty()) PlainLine(out, "LOCATION", e.Location());
-  if (!e.Recurrency().empty()) PlainLine(out, "RRULE", e.Recurrency());
+  WriteRules(out, e);
   if (!e.AlarmMessage().empty() && e.AlarmTime() != 0) {
     out.append("DALARM:");
     writer::AppendDate(e.AlarmTime(), out);

@@ -111,8 +111,10 @@ void WritePerson2(std::string_view property, const TvAttendee& person, std::stri
   AppendFolded(line, out);
 }
 
-// A time of the details as 2.0 writes it, with VALUE=DATE or its TZID.
+// A time of the details as 2.0 writes it, with VALUE=DATE or its TZID; a
+// period with VALUE=PERIOD.
 void AppendZonedValue(std::string_view value, std::string_view zone, std::string& line) {
+  if (value.find('/') != std::string_view::npos) line.append(";VALUE=PERIOD");
   if (value.size() == 8) {
     line.append(";VALUE=DATE");
   } else if (!zone.empty() && zone != "UTC"sv) {
@@ -238,11 +240,12 @@ void WriteDetails2(const TvEvent& e, std::string& out) {
     AppendRaw(link.Uri, line);
     AppendFolded(line, out);
   }
-  for (const TvExDate& x : d.ExDates) {
-    std::string line = "EXDATE";
-    AppendZonedValue(x.Value, x.Zone, line);
-    AppendFolded(line, out);
-  }
+  for (const auto& [name, dates] : {std::pair{"EXDATE"sv, &d.ExDates}, {"RDATE"sv, &d.RDates}})
+    for (const TvExDate& x : *dates) {
+      std::string line(name);
+      AppendZonedValue(x.Value, x.Zone, line);
+      AppendFolded(line, out);
+    }
   for (const TvAttachment& a : d.Attachments) {
     if (a.Uri.empty()) continue;  // inline content is not kept
     std::string line = "ATTACH";

@@ -1,6 +1,6 @@
 // The details of an invitation written as vCalendar 1.0 writes them: every
 // person as an ATTENDEE line (the organizer with ROLE=ORGANIZER) whose value
-// is the name and the mail address, excluded dates in one EXDATE list, and
+// is the name and the mail address, excluded and added dates in one EXDATE and one RDATE list, and
 // reminders as AALARM and DALARM lines.
 
 #include <cmath>
@@ -125,16 +125,19 @@ void WriteJoinLinks1(const TvEventDetails& d, std::string& out) {
   }
 }
 
-// The excluded dates in one EXDATE list; dates that are no moment are left out.
-void WriteExDates1(const TvCalendar& calendar, const TvEvent& e, const TvEventDetails& d,
-                   std::string& out) {
-  if (d.ExDates.empty()) return;
-  std::string line = "EXDATE:";
+// Excluded or added dates in one list (EXDATE, RDATE); dates that are no
+// moment are left out, and a period, which 1.0 has not, by its start.
+void WriteDates1(const TvCalendar& calendar, const TvEvent& e, std::string_view name,
+                 const std::vector<TvExDate>& dates, std::string& out) {
+  if (dates.empty()) return;
+  std::string line(name);
+  line.push_back(':');
   bool first = true;
-  for (const TvExDate& x : d.ExDates) {
+  for (const TvExDate& x : dates) {
     const std::size_t size = line.size();
     if (!first) line.push_back(';');
-    if (AppendMoment1(calendar, e, x.Value, x.Zone, line)) {
+    const std::string_view value = std::string_view(x.Value).substr(0, x.Value.find('/'));
+    if (AppendMoment1(calendar, e, value, x.Zone, line)) {
       first = false;
     } else {
       line.resize(size);
@@ -175,7 +178,8 @@ void WriteDetails1(const TvCalendar& calendar, const TvEvent& e, std::string& ou
   for (const TvAttendee& a : d.Attendees)
     if (!a.empty()) WritePerson1(a, false, out);
   WriteJoinLinks1(d, out);
-  WriteExDates1(calendar, e, d, out);
+  WriteDates1(calendar, e, "EXDATE"sv, d.ExDates, out);
+  WriteDates1(calendar, e, "RDATE"sv, d.RDates, out);
   WriteAttachments1(d, out);
   WriteAlarms1(calendar, e, d, out);
 }

@@ -12,6 +12,7 @@
 #include "classlib/StringList.h"
 #include "vCal/Codecs.h"
 #include "vCal/CodecsInternal.h"
+#include "vCal/Recurrence.h"
 #include "vCal/WriterText.h"
 #include "vCal/ZoneRules.h"
 
@@ -53,6 +54,18 @@ class Lines {
 
 bool IsWholeDay(TDateTime value) { return value == std::floor(value); }
 
+// A rule as an RRULE of 2.0: a vCalendar 1.0 rule (one that names no part
+// with "=") in 2.0's grammar where it can be read, any other as written.
+void WriteRule(Lines& lines, std::string_view rule) {
+  if (rule.find('=') == std::string_view::npos) {
+    if (const auto read = ReadRecurrenceRule(rule)) {
+      lines.Raw("RRULE"sv, RecurrenceRuleText(*read));
+      return;
+    }
+  }
+  lines.Raw("RRULE"sv, rule);
+}
+
 // The zones to write: every VTIMEZONE block the calendar holds (the last one
 // of each TZID, as the events' TZIDs find them), then the zones the events
 // name that only the calendar's or an event's vTimeZone defines.
@@ -75,6 +88,7 @@ std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar) {
     add(events[i], events[i].DTStartZone());
     add(events[i], events[i].DTEndZone());
     for (const TvExDate& x : events[i].Details().ExDates) add(events[i], x.Zone);
+    for (const TvExDate& x : events[i].Details().RDates) add(events[i], x.Zone);
   }
   return zones;
 }
@@ -199,7 +213,9 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   lines.End();
   if (!e.URL().empty()) lines.Raw("URL"sv, e.URL());
   if (!e.Location().empty()) lines.Text("LOCATION"sv, e.Location());
-  if (!e.Recurrency().empty()) lines.Raw("RRULE"sv, e.Recurrency());
+  for (const std::string& rule : e.Details().ExtraRRules)
+    if (!rule.empty()) WriteRule(lines, rule);
+  if (!e.Recurrency().empty()) WriteRule(lines, e.Recurrency());
   if (!e.Categories().Empty()) WriteCategories(lines, e.Categories());
   // One line per resource (the property may stand more than once), so that
   // a reader that splits a value at ";" gets each back as it was.

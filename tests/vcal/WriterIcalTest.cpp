@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "CalendarText.h"
 #include "TestSupport.h"
 #include "classlib/Utf8.h"
 #include "vCal/WriterText.h"
@@ -429,4 +430,54 @@ TEST(WriterIcal, InvitationDetailsRoundTrip) {
       EXPECT_EQ(back.Method(), "REQUEST");
     }
   }
+}
+
+// Every RRULE and RDATE of an event is kept: the last rule as Recurrency, the
+// ones before it in order; RDATE values whole, periods too. Both versions
+// write them back.
+TEST(WriterIcal, RulesAndAddedDatesOfBothVersions) {
+  const auto ical = Load(InEvent({
+      "DTSTART;TZID=Europe/Oslo:20240102T090000",
+      "RRULE:FREQ=WEEKLY;BYDAY=TU",
+      "RDATE;TZID=Europe/Oslo:20240110T090000,20240111T090000",
+      "RRULE:FREQ=MONTHLY;BYDAY=1MO",
+      "RDATE;VALUE=PERIOD:20240120T080000Z/PT1H",
+      "RDATE;VALUE=DATE:20240125",
+      "RRULE:FREQ=YEARLY",
+  }));
+  const TvEvent& e = ical->vEvents()[0];
+  EXPECT_EQ(e.Recurrency(), "FREQ=YEARLY");
+  EXPECT_EQ(e.Details().ExtraRRules,
+            (std::vector<std::string>{"FREQ=WEEKLY;BYDAY=TU", "FREQ=MONTHLY;BYDAY=1MO"}));
+  EXPECT_EQ(e.Details().RDates, (std::vector<TvExDate>{{"20240110T090000", "Europe/Oslo"},
+                                                       {"20240111T090000", "Europe/Oslo"},
+                                                       {"20240120T080000Z/PT1H", "UTC"},
+                                                       {"20240125", ""}}));
+  const std::string v2 = Saved(*ical, vv2);
+  EXPECT_NE(v2.find("RRULE:FREQ=WEEKLY;BYDAY=TU\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO\r\n"
+                    "RRULE:FREQ=YEARLY\r\n"),
+            std::string::npos)
+      << v2;
+  const auto back = Load(v2);
+  EXPECT_EQ(back->vEvents()[0].Recurrency(), e.Recurrency());
+  EXPECT_EQ(back->vEvents()[0].Details(), e.Details());
+
+  const auto vcal1 = Load(
+      "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20240102T080000Z\r\n"
+      "RRULE:W1 TU #4\r\nRRULE:MD1 1 #0\r\nRDATE:20240110T080000Z;20240111T080000Z\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  const TvEvent& e1 = vcal1->vEvents()[0];
+  EXPECT_EQ(e1.Recurrency(), "MD1 1 #0");
+  EXPECT_EQ(e1.Details().ExtraRRules, std::vector<std::string>{"W1 TU #4"});
+  EXPECT_EQ(e1.Details().RDates.size(), 2u);
+  // 1.0 writes its rules as they are; 2.0 in its own grammar.
+  const std::string v1 = Saved(*vcal1, vv1);
+  EXPECT_NE(v1.find("RRULE:W1 TU #4\r\nRRULE:MD1 1 #0\r\n"), std::string::npos) << v1;
+  EXPECT_NE(v1.find("RDATE:20240110T080000Z;20240111T080000Z\r\n"), std::string::npos) << v1;
+  const std::string v2of1 = Saved(*vcal1, vv2);
+  EXPECT_NE(v2of1.find("RRULE:FREQ=WEEKLY;COUNT=4;BYDAY=TU\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=1\r\n"),
+            std::string::npos)
+      << v2of1;
+  EXPECT_NE(v2of1.find("RDATE:20240110T080000Z\r\nRDATE:20240111T080000Z\r\n"), std::string::npos)
+      << v2of1;
 }
