@@ -1,6 +1,8 @@
 #include "sheet/DetailSheet.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "classlib/Ascii.h"
@@ -268,10 +270,89 @@ void AppendAttachmentLine(gui::TRichEdit& edit, const vcal::TvEventDetails& d) {
   if (!attachments.empty()) Line(edit, "Vedlegg: ", Join(attachments, ", "));
 }
 
+// How an excluded or added date is named: in the reader's zone where its
+// own is known, its date alone when its time of day is the start's.
+ListedDateText ListedDates(const vcal::TvEvent& event, const TDateFormats& formats,
+                           bool local_time) {
+  return [&event, &formats, local_time](const vcal::TvExDate& date) {
+    const std::string_view text = std::string_view(date.Value).substr(0, date.Value.find('/'));
+    classlib::TDateTime values[2] = {event.DTStart(), 0};
+    try {
+      values[1] = vcal::VDateToDateTime(text);
+    } catch (const std::exception&) {
+      return std::string(text);
+    }
+    if (local_time) {
+      const std::string_view zones[] = {event.DTStartZone(), date.Zone};
+      const std::vector<const vcal::TvTimeZone*> file_zones = FileZones(event);
+      ToLocalTimes(values, zones, file_zones, {});
+    }
+    const auto time_of_day = [](classlib::TDateTime v) { return v - std::floor(v); };
+    if (std::abs(time_of_day(values[0]) - time_of_day(values[1])) < 1e-7)
+      values[1] = std::floor(values[1]);
+    return DateTimeText(values[1], formats);
+  };
+}
+
+}  // namespace
+
+// The reader's clock: the time now, in UTC.
+classlib::TDateTime SystemNow() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  return FromWallMilliseconds(ms);
+}
+
+namespace {
+
+// `now` (UTC) as the clock of the event's start zone reads it: the reader's
+// clock for a floating time or an unknown zone.
+classlib::TDateTime NowInStartZone(const vcal::TvEvent& event, classlib::TDateTime now) {
+  const std::string_view zone = event.DTStartZone();
+  if (zone == "UTC"sv) return now;
+  const std::optional<std::int64_t> utc = WallMilliseconds(now);
+  const std::vector<const vcal::TvTimeZone*> file_zones = FileZones(event);
+  if (utc && !zone.empty()) {
+    // The zone's offset at now, then at the wall-clock time it gives, so
+    // that a change of offset between the two is taken into account.
+    std::int64_t local = *utc;
+    for (int i = 0; i < 2; ++i) {
+      const std::optional<TZoneReading> r = ZoneReading(zone, local, file_zones);
+      if (!r) break;
+      if (r->Utc == *utc) return FromWallMilliseconds(local);
+      local += *utc - r->Utc;
+      if (i == 1) return FromWallMilliseconds(local);
+    }
+  }
+  return ToLocalTime(now, "UTC"sv, event.vTimeZone());
+}
+
+// The next start at or after now, as the Start line shows it, when the event
+// started before now and occurs again; "" otherwise.
+std::string NextTimeText(const vcal::TvEvent& event, const TDateFormats& formats, bool local_time,
+                         const SheetClock& clock) {
+  if (event.DTStart() == 0) return {};
+  classlib::TDateTime from = NowInStartZone(event, clock());
+  // A day counts as long as it lasts.
+  if (event.DTStartIsDate()) from = std::floor(from);
+  if (!(event.DTStart() < from)) return {};
+  const std::vector<classlib::TDateTime> next =
+      vcal::Occurrences(event, from, classlib::EncodeDate(9999, 12, 31), 1);
+  if (next.empty()) return {};
+  classlib::TDateTime value[] = {next.front()};
+  if (local_time) {
+    const std::string_view zones[] = {event.DTStartZone()};
+    const std::vector<const vcal::TvTimeZone*> file_zones = FileZones(event);
+    ToLocalTimes(value, zones, file_zones, {});
+  }
+  return DateTimeText(value[0], formats);
+}
+
 }  // namespace
 
 void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
-                       const TDateFormats& formats, bool local_time) {
+                       const TDateFormats& formats, bool local_time, const SheetClock& clock) {
   // A time written in UTC at the reader's hour; any other as written.
   const TimeText time_text = [&](classlib::TDateTime value, bool utc) {
     if (utc && local_time) value = ToLocalTime(value, "UTC", event.vTimeZone());
@@ -280,10 +361,11 @@ void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
   const vcal::TvEventDetails& d = event.Details();
   AppendPeopleLines(edit, d);
   AppendJoinLinkLine(edit, event);
-  if (!classlib::Trim(event.Recurrency()).empty()) {
+  if (!classlib::Trim(event.Recurrency()).empty() || !d.ExtraRRules.empty() || !d.RDates.empty()) {
     Line(edit, "Gjentas: ",
-         OneLine(RepeatRuleWords(event.Recurrency(), event.DTStart(), event.DTStart() != 0,
-                                 d.ExDates.size(), time_text)));
+         OneLine(RepeatWords(event, time_text, ListedDates(event, formats, local_time))));
+    if (const std::string next = NextTimeText(event, formats, local_time, clock); !next.empty())
+      Line(edit, "Neste gang: ", next);
   }
   AppendAlarmLine(edit, d, time_text);
   AppendAttachmentLine(edit, d);

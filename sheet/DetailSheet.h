@@ -27,13 +27,21 @@ bool IsCancelled(const vcal::TvEvent& event);
 // control when the event is called off.
 void AppendCancelledLine(gui::TRichEdit& edit, const vcal::TvEvent& event);
 
+// The time now in UTC, as the sheet asks for it.
+using SheetClock = std::function<classlib::TDateTime()>;
+// The system's clock.
+classlib::TDateTime SystemNow();
+
 // Appends, in this order, each where the event has it: "Arrangør: ",
 // "Deltakere:" with one paragraph per attendee, "Møtelenke: " (a link field
-// where the link may be followed), "Gjentas: ", "Påminnelse: ", "Vedlegg: "
-// and "Tidssone: ". Times are in the reader's zone unless local_time is false.
-// A reminder switched off (ACTION:NONE) is not shown.
+// where the link may be followed), "Gjentas: ", "Neste gang: " (the next
+// start at or after `clock`'s now, for a repeating event that began before
+// it), "Påminnelse: ", "Vedlegg: " and "Tidssone: ". Times are in the
+// reader's zone unless local_time is false. A reminder switched off
+// (ACTION:NONE) is not shown.
 void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
-                       const TDateFormats& formats, bool local_time);
+                       const TDateFormats& formats, bool local_time,
+                       const SheetClock& clock = SystemNow);
 
 // A person as the sheet names them: "Kari Nordmann <kari@example.no>", the
 // address alone without a name, "mailto:" dropped in any letter case.

@@ -106,33 +106,40 @@ struct ICalendarRead {
   unsigned seen = 0;  // one bit per part name of kParts
 };
 
+constexpr std::array<std::string_view, 14> kParts = {
+    "FREQ",  "INTERVAL",   "COUNT",     "UNTIL",    "BYSECOND", "BYMINUTE", "BYHOUR",
+    "BYDAY", "BYMONTHDAY", "BYYEARDAY", "BYWEEKNO", "BYMONTH",  "BYSETPOS", "WKST"};
+
+// An extension part: X- parts say nothing of when; RSCALE only as the
+// calendar every date here is in, SKIP only as its default.
+bool ReadExtension(std::string_view name, std::string_view value) {
+  if (classlib::StartsWithNoCase(name, "X-")) return true;
+  if (classlib::EqualsNoCase(name, "RSCALE")) return classlib::EqualsNoCase(value, "GREGORIAN");
+  if (classlib::EqualsNoCase(name, "SKIP")) return classlib::EqualsNoCase(value, "OMIT");
+  return false;
+}
+
+bool ReadFreq(std::string_view value, TvRecurrenceRule& rule) {
+  for (std::size_t i = 0; i < kFreqNames.size(); ++i) {
+    if (classlib::EqualsNoCase(value, kFreqNames[i])) {
+      rule.Freq = static_cast<TvFrequency>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ReadICalendarPart(std::string_view name, std::string_view value, ICalendarRead& r) {
-  static constexpr std::array<std::string_view, 14> kParts = {
-      "FREQ",  "INTERVAL",   "COUNT",     "UNTIL",    "BYSECOND", "BYMINUTE", "BYHOUR",
-      "BYDAY", "BYMONTHDAY", "BYYEARDAY", "BYWEEKNO", "BYMONTH",  "BYSETPOS", "WKST"};
   std::size_t part = kParts.size();
   for (std::size_t i = 0; i < kParts.size(); ++i)
     if (classlib::EqualsNoCase(name, kParts[i])) part = i;
-  if (part == kParts.size()) {
-    // Extensions: X- parts say nothing of when; RSCALE only as the calendar
-    // every date here is in.
-    if (classlib::StartsWithNoCase(name, "X-")) return true;
-    if (classlib::EqualsNoCase(name, "RSCALE")) return classlib::EqualsNoCase(value, "GREGORIAN");
-    if (classlib::EqualsNoCase(name, "SKIP")) return classlib::EqualsNoCase(value, "OMIT");
-    return false;
-  }
+  if (part == kParts.size()) return ReadExtension(name, value);
   if (r.seen & (1u << part)) return false;
   r.seen |= 1u << part;
   TvRecurrenceRule& rule = r.rule;
   switch (part) {
     case 0:
-      for (std::size_t i = 0; i < kFreqNames.size(); ++i) {
-        if (classlib::EqualsNoCase(value, kFreqNames[i])) {
-          rule.Freq = static_cast<TvFrequency>(i);
-          return true;
-        }
-      }
-      return false;
+      return ReadFreq(value, rule);
     case 1: {
       const auto n = Digits(value);
       if (!n || *n == 0 || *n > 1'000'000) return false;
@@ -277,29 +284,24 @@ bool IsEnd(std::string_view w) {
   return w.starts_with('#') || (w.size() >= 8 && w[0] >= '0' && w[0] <= '9');
 }
 
-// A modifier of the rule's kind: a weekday (W; MP after an ordinal), an
-// ordinal "1+" or "2-" (MP), a day "15", "1-" or "LD" (MD), a month (YM), a
-// day of the year (YD), a time of day "0930" (D, W).
-bool ReadModifier(std::string_view w, VCalendarRead& r) {
-  TvRecurrenceRule& rule = r.rule;
-  if (const auto day = Weekday(w)) {
-    if (r.kind == Kind::Weekly) {
-      rule.ByDay.push_back({0, *day});
-      return true;
-    }
-    if (r.kind == Kind::MonthlyByPos && r.ordinal) {
-      rule.ByDay.push_back({*r.ordinal, *day});
-      r.ordinal_used = true;
-      return true;
-    }
-    return false;
-  }
-  if ((r.kind == Kind::Daily || r.kind == Kind::Weekly) && w.size() == 4) {
-    const auto hhmm = Digits(w);
-    if (!hhmm || *hhmm / 100 > 23 || *hhmm % 100 > 59) return false;
-    r.times.push_back(static_cast<int>(*hhmm));
+// A weekday: one of a week rule's days, or the days an MP ordinal takes.
+bool ReadWeekdayModifier(std::uint8_t day, VCalendarRead& r) {
+  if (r.kind == Kind::Weekly) {
+    r.rule.ByDay.push_back({0, day});
     return true;
   }
+  if (r.kind == Kind::MonthlyByPos && r.ordinal) {
+    r.rule.ByDay.push_back({*r.ordinal, day});
+    r.ordinal_used = true;
+    return true;
+  }
+  return false;
+}
+
+// A modifier that is a number: an ordinal, a day of the month, a month or a
+// day of the year, by the rule's kind.
+bool ReadNumberModifier(std::string_view w, VCalendarRead& r) {
+  TvRecurrenceRule& rule = r.rule;
   const bool minus = w.ends_with('-');
   const bool signed_ = minus || w.ends_with('+');
   const std::string_view digits = signed_ ? w.substr(0, w.size() - 1) : w;
@@ -333,6 +335,20 @@ bool ReadModifier(std::string_view w, VCalendarRead& r) {
     default:
       return false;
   }
+}
+
+// A modifier of the rule's kind: a weekday (W; MP after an ordinal), an
+// ordinal "1+" or "2-" (MP), a day "15", "1-" or "LD" (MD), a month (YM), a
+// day of the year (YD), a time of day "0930" (D, W).
+bool ReadModifier(std::string_view w, VCalendarRead& r) {
+  if (const auto day = Weekday(w)) return ReadWeekdayModifier(*day, r);
+  if ((r.kind == Kind::Daily || r.kind == Kind::Weekly) && w.size() == 4) {
+    const auto hhmm = Digits(w);
+    if (!hhmm || *hhmm / 100 > 23 || *hhmm % 100 > 59) return false;
+    r.times.push_back(static_cast<int>(*hhmm));
+    return true;
+  }
+  return ReadNumberModifier(w, r);
 }
 
 // Times of day as BYHOUR and BYMINUTE, whose every pair must be one of the

@@ -43,74 +43,173 @@ std::string Calendar(const std::string& event_lines, const std::string& calendar
 
 TEST(RepeatRuleWords, BothGrammars) {
   // Friday 5 January 2024 at 09:30, as written.
-  const classlib::TDateTime start =
+  const classlib::TDateTime friday =
       classlib::EncodeDate(2024, 1, 5) + classlib::EncodeTime(9, 30, 0);
+  const classlib::TDateTime leap_day = classlib::EncodeDate(2024, 2, 29);
   const struct {
     const char* rule;
-    std::size_t excluded;
+    classlib::TDateTime start;
     const char* words;
   } cases[] = {
-      {"FREQ=DAILY", 0, "hver dag"},
-      {"FREQ=DAILY;COUNT=10", 0, "hver dag, 10 ganger"},
-      {"FREQ=DAILY;INTERVAL=2;COUNT=1", 0, "hver 2. dag, 1 gang"},
-      {"FREQ=WEEKLY;BYDAY=FR", 0, "hver uke på fredag"},
-      {"FREQ=WEEKLY", 0, "hver uke på fredag"},  // the start's weekday
-      {"FREQ=WEEKLY;BYDAY=FR", 3, "hver uke på fredag (unntatt 3 datoer)"},
-      {"FREQ=WEEKLY;BYDAY=FR", 1, "hver uke på fredag (unntatt 1 dato)"},
-      {"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20240630", 0,
+      {"FREQ=DAILY", friday, "hver dag"},
+      {"FREQ=DAILY;COUNT=10", friday, "hver dag, 10 ganger"},
+      {"FREQ=DAILY;INTERVAL=2;COUNT=1", friday, "hver 2. dag, 1 gang"},
+      {"FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR", friday, "hver ukedag"},
+      {"FREQ=DAILY;BYDAY=SA,SU;BYMONTH=7", friday, "hver lørdag og søndag i juli"},
+      {"FREQ=DAILY;BYDAY=FR;BYMONTHDAY=13", friday, "hver fredag den 13."},
+      {"FREQ=DAILY;INTERVAL=3;BYDAY=MO,WE", friday,
+       "hver 3. dag når den er en mandag eller onsdag"},
+      {"FREQ=DAILY;BYHOUR=9,17;BYMINUTE=0", friday, "hver dag kl. 09:00 og 17:00"},
+      {"FREQ=DAILY;BYHOUR=9,17", friday, "hver dag kl. 09:30 og 17:30"},
+      {"FREQ=DAILY;BYHOUR=9,17;BYMINUTE=0;BYSETPOS=-1", friday,
+       "hver dag kl. 09:00 og 17:00, av disse den siste hver dag"},
+      {"FREQ=WEEKLY;BYDAY=FR", friday, "hver uke på fredag"},
+      {"FREQ=WEEKLY", friday, "hver uke på fredag"},  // the start's weekday
+      {"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20240630", friday,
        "hver 2. uke på mandag og onsdag til 30.06.2024"},
-      {"FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;WKST=MO", 0,
+      {"FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;WKST=MO", friday,
        "hver uke på mandag, tirsdag, onsdag, torsdag og fredag"},
-      {"freq=weekly;byday=sa,su;until=20240629T215959Z", 0,
+      {"freq=weekly;byday=sa,su;until=20240629T215959Z", friday,
        "hver uke på lørdag og søndag til 29.06.2024 21:59:59Z"},
-      {"FREQ=MONTHLY;BYMONTHDAY=15", 0, "hver måned den 15."},
-      {"FREQ=MONTHLY;BYMONTHDAY=1,15", 0, "hver måned den 1. og 15."},
-      {"FREQ=MONTHLY;BYMONTHDAY=-1", 0, "hver måned den siste dagen"},
-      {"FREQ=MONTHLY", 0, "hver måned den 5."},
-      {"FREQ=MONTHLY;BYDAY=1MO", 0, "hver måned den første mandagen"},
-      {"FREQ=MONTHLY;BYDAY=-1FR", 0, "hver måned den siste fredagen"},
-      {"FREQ=MONTHLY;INTERVAL=3;BYDAY=+2TU", 0, "hver 3. måned den andre tirsdagen"},
-      {"FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=17", 0, "hvert år 17. mai"},
-      {"FREQ=YEARLY", 0, "hvert år 5. januar"},
-      {"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", 0, "hvert år den siste søndagen i mars"},
-      {"FREQ=YEARLY;INTERVAL=4;BYMONTH=6", 0, "hvert 4. år 5. juni"},
-      {"FREQ=HOURLY;INTERVAL=2", 0, "hver 2. time"},
+      // The week's first day changes which weeks every other week are.
+      {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=SU", friday,
+       "hver 2. uke på tirsdag og søndag (uken begynner på søndag)"},
+      {"FREQ=WEEKLY;BYDAY=TU,SU;WKST=SU", friday, "hver uke på tirsdag og søndag"},
+      {"FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", friday, "hver uke den siste ukedagen"},
+      {"FREQ=WEEKLY;BYHOUR=8;BYMINUTE=15", friday, "hver uke på fredag kl. 08:15"},
+      {"FREQ=MONTHLY;BYMONTHDAY=15", friday, "hver måned den 15."},
+      {"FREQ=MONTHLY;BYMONTHDAY=1,15", friday, "hver måned den 1. og 15."},
+      {"FREQ=MONTHLY;BYMONTHDAY=-1", friday, "hver måned den siste dagen"},
+      {"FREQ=MONTHLY;BYMONTHDAY=-2", friday, "hver måned den nest siste dagen"},
+      {"FREQ=MONTHLY", friday, "hver måned den 5."},
+      {"FREQ=MONTHLY;BYDAY=1MO", friday, "hver måned den første mandagen"},
+      {"FREQ=MONTHLY;BYDAY=-1FR", friday, "hver måned den siste fredagen"},
+      {"FREQ=MONTHLY;BYDAY=3TU", friday, "hver måned den tredje tirsdagen"},
+      {"FREQ=MONTHLY;BYDAY=1MO,3MO", friday, "hver måned den første og tredje mandagen"},
+      {"FREQ=MONTHLY;BYDAY=1MO,-1FR", friday,
+       "hver måned den første mandagen og den siste fredagen"},
+      {"FREQ=MONTHLY;INTERVAL=3;BYDAY=+2TU", friday, "hver 3. måned den andre tirsdagen"},
+      {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", friday, "hver måned den siste ukedagen"},
+      {"FREQ=MONTHLY;BYDAY=WE;BYSETPOS=2", friday, "hver måned den andre onsdagen"},
+      {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=-2", friday,
+       "hver måned den nest siste dagen"},
+      {"FREQ=MONTHLY;BYDAY=TU,WE,TH;BYSETPOS=3", friday,
+       "hver måned alle tirsdager, onsdager og torsdager, av disse den tredje hver måned"},
+      {"FREQ=MONTHLY;BYDAY=MO", friday, "hver måned alle mandager"},
+      {"FREQ=MONTHLY;BYMONTH=5;BYDAY=SU;BYMONTHDAY=7,8,9,10,11,12,13", friday,
+       "hver måned søndag den 7.–13. i mai"},
+      {"FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=1,2,3", friday,
+       "hver måned den første mandagen når den er den 1.–3."},
+      {"FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=17", friday, "hvert år 17. mai"},
+      {"FREQ=YEARLY", friday, "hvert år 5. januar"},
+      {"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", friday, "hvert år den siste søndagen i mars"},
+      {"FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", friday, "hvert år den fjerde torsdagen i november"},
+      {"FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1", friday, "hvert år 1. januar og 1. juli"},
+      {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1", friday, "hvert år den siste dagen i februar"},
+      {"FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO", friday, "hvert år mandag i uke 1"},
+      {"FREQ=YEARLY;BYWEEKNO=20", friday, "hvert år hele uke 20"},
+      {"FREQ=YEARLY;BYWEEKNO=-1;BYDAY=FR;WKST=SU", friday,
+       "hvert år fredag i årets siste uke (uken begynner på søndag)"},
+      {"FREQ=YEARLY;BYYEARDAY=100", friday, "hvert år dag 100"},
+      {"FREQ=YEARLY;BYYEARDAY=1,-1", friday, "hvert år dag 1 og den siste dagen i året"},
+      {"FREQ=YEARLY;BYDAY=20MO", friday, "hvert år den 20. mandagen i året"},
+      {"FREQ=YEARLY;INTERVAL=4;BYMONTH=6", friday, "hvert 4. år 5. juni"},
+      {"FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29", friday, "hvert 4. år 29. februar"},
+      {"FREQ=YEARLY;INTERVAL=4", leap_day, "hvert 4. år 29. februar"},
+      {"FREQ=YEARLY;BYMONTH=1,2,3;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", friday,
+       "hvert år den siste ukedagen i januar, februar og mars"},
+      {"FREQ=HOURLY;INTERVAL=2", friday, "hver 2. time"},
+      {"FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10", friday, "hvert 15. minutt i timene 9 og 10"},
+      {"FREQ=HOURLY;BYMINUTE=0,30;BYDAY=MO,TU,WE,TH,FR", friday,
+       "hver time i minutt 0 og 30 når dagen er en ukedag"},
+      {"FREQ=MINUTELY;BYHOUR=9;BYMINUTE=0,30", friday, "hvert minutt i timene 9, minutt 0 og 30"},
+      {"FREQ=DAILY;BYHOUR=8,9,10;BYMINUTE=0,20,40", friday,
+       "hver dag i timene 8, 9 og 10, minutt 0, 20 og 40"},
       // vCalendar 1.0
-      {"D1 #10", 0, "hver dag, 10 ganger"},
-      {"D2 #0", 0, "hver 2. dag"},
-      {"W1 FR", 0, "hver uke på fredag"},
-      {"W2 MO TH 20241231T000000", 0, "hver 2. uke på mandag og torsdag til 31.12.2024"},
-      {"MD1 15", 0, "hver måned den 15."},
-      {"MD1 1-", 0, "hver måned den siste dagen"},
-      {"MP1 1+ MO", 0, "hver måned den første mandagen"},
-      {"MP2 1- FR #4", 0, "hver 2. måned den siste fredagen, 4 ganger"},
-      {"YM1 6", 0, "hvert år 5. juni"},
-      {"YM1 6 #5", 2, "hvert år 5. juni, 5 ganger (unntatt 2 datoer)"},
-      // What the words cannot say exactly comes as written.
-      {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", 0,
-       "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
-      {"FREQ=DAILY;BYHOUR=9,17", 0, "FREQ=DAILY;BYHOUR=9,17"},
-      {"FREQ=MONTHLY;BYDAY=1MO,3MO", 0, "FREQ=MONTHLY;BYDAY=1MO,3MO"},
-      {"FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=15", 0, "FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=15"},
-      {"FREQ=MONTHLY;BYDAY=MO", 0, "FREQ=MONTHLY;BYDAY=MO"},
-      {"FREQ=WEEKLY;BYDAY=1FR", 0, "FREQ=WEEKLY;BYDAY=1FR"},
-      {"FREQ=YEARLY;BYMONTH=1,7", 0, "FREQ=YEARLY;BYMONTH=1,7"},
-      {"FREQ=DAILY;COUNT=3;UNTIL=20240101", 0, "FREQ=DAILY;COUNT=3;UNTIL=20240101"},
-      {"FREQ=DAILY;UNTIL=20241340", 0, "FREQ=DAILY;UNTIL=20241340"},
-      {"FREQ=FORTNIGHTLY", 1, "FREQ=FORTNIGHTLY (unntatt 1 dato)"},
-      {"INTERVAL=2", 0, "INTERVAL=2"},
-      {"D1 1200 1800 #10", 0, "D1 1200 1800 #10"},
-      {"MP1 1+ 3+ MO", 0, "MP1 1+ 3+ MO"},
-      {"YD1 100", 0, "YD1 100"},
-      {"W1 FR $ #3", 0, "W1 FR $ #3"},
+      {"D1 #10", friday, "hver dag, 10 ganger"},
+      {"D2 #0", friday, "hver 2. dag"},
+      {"D1 20051112", friday, "hver dag til 12.11.2005"},
+      {"D1 1200 1800 #10", friday, "hver dag kl. 12:00 og 18:00, 10 ganger"},
+      {"W1 FR", friday, "hver uke på fredag, 2 ganger"},
+      {"W2 MO TH 20241231T000000", friday, "hver 2. uke på mandag og torsdag til 31.12.2024"},
+      {"MD1 15 #0", friday, "hver måned den 15."},
+      {"MD1 1- #0", friday, "hver måned den siste dagen"},
+      {"MD1 LD #0", friday, "hver måned den siste dagen"},
+      {"MP1 1+ MO #0", friday, "hver måned den første mandagen"},
+      {"MP1 1+ MO 3+ MO #0", friday, "hver måned den første og tredje mandagen"},
+      {"MP2 1- FR #4", friday, "hver 2. måned den siste fredagen, 4 ganger"},
+      {"YM1 6 #0", friday, "hvert år 5. juni"},
+      {"YM1 6 12 #5", friday, "hvert år 5. juni og 5. desember, 5 ganger"},
+      {"YD1 100 #0", friday, "hvert år dag 100"},
+      // Only what the reader cannot hold comes as written.
+      {"FREQ=DAILY;COUNT=3;UNTIL=20240101", friday, "FREQ=DAILY;COUNT=3;UNTIL=20240101"},
+      {"FREQ=DAILY;UNTIL=20241340", friday, "FREQ=DAILY;UNTIL=20241340"},
+      {"FREQ=FORTNIGHTLY", friday, "FREQ=FORTNIGHTLY"},
+      {"INTERVAL=2", friday, "INTERVAL=2"},
+      {"W1 FR $ #3", friday, "W1 FR $ #3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
-    EXPECT_EQ(RepeatRuleWords(c.rule, start, true, c.excluded, Until), c.words);
+    EXPECT_EQ(RepeatRuleWords(c.rule, c.start, true, Until), c.words);
   }
   // Without a start, a rule that names no day says only how often.
-  EXPECT_EQ(RepeatRuleWords("FREQ=WEEKLY", 0, false, 0, Until), "hver uke");
-  EXPECT_EQ(RepeatRuleWords("YM1 6", 0, false, 0, Until), "hvert år i juni");
+  EXPECT_EQ(RepeatRuleWords("FREQ=WEEKLY", 0, false, Until), "hver uke");
+  EXPECT_EQ(RepeatRuleWords("YM1 6 #0", 0, false, Until), "hvert år i juni");
+}
+
+// Rules of real producers' invitations, as their files write them.
+TEST(RepeatRuleWords, RealProducers) {
+  const classlib::TDateTime start =
+      classlib::EncodeDate(2024, 1, 9) + classlib::EncodeTime(10, 0, 0);  // a Tuesday
+  const struct {
+    const char* rule;
+    const char* words;
+  } cases[] = {
+      {"FREQ=WEEKLY;UNTIL=20240625T080000Z;INTERVAL=1;BYDAY=TU;WKST=SU",
+       "hver uke på tirsdag til 25.06.2024 08:00:00Z"},
+      {"FREQ=MONTHLY;COUNT=10;BYDAY=2TU", "hver måned den andre tirsdagen, 10 ganger"},
+      {"FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=9", "hvert år 9. januar"},
+      {"FREQ=MONTHLY;BYSETPOS=-1;BYDAY=MO,TU,WE,TH,FR;INTERVAL=1", "hver måned den siste ukedagen"},
+      {"FREQ=MONTHLY;BYDAY=TU;BYSETPOS=2", "hver måned den andre tirsdagen"},
+      {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;WKST=MO", "hver 2. uke på tirsdag og torsdag"},
+      {"FREQ=DAILY;INTERVAL=1;BYDAY=MO,TU,WE,TH,FR", "hver ukedag"},
+      {"FREQ=YEARLY;BYDAY=2SU;BYMONTH=5", "hvert år den andre søndagen i mai"},
+      {"FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=12", "hver måned den siste dagen, 12 ganger"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_EQ(RepeatRuleWords(c.rule, start, true, Until), c.words);
+  }
+}
+
+// Every rule of an event, its added dates and its excluded dates, named
+// when they are few and counted when many.
+TEST(RepeatWords, RulesAndDatesOfAnEvent) {
+  const auto date = [](const vcal::TvExDate& d) { return d.Value.substr(0, 8); };
+  const struct {
+    const char* lines;
+    const char* words;
+  } cases[] = {
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\n", "hver uke på fredag"},
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO\r\n",
+       "hver uke på fredag og hver måned den første mandagen"},
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\nEXDATE:20240112T093000,20240119T093000\r\n",
+       "hver uke på fredag (unntatt 20240112 og 20240119)"},
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\nEXDATE:20240112T093000,20240119T093000,"
+       "20240126T093000,20240202T093000\r\n",
+       "hver uke på fredag (unntatt 4 datoer)"},
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\nRDATE:20240110T093000\r\n", "hver uke på fredag og 20240110"},
+      {"RRULE:FREQ=WEEKLY;BYDAY=FR\r\nRDATE:20240110T093000,20240111T093000,20240113T093000,"
+       "20240114T093000\r\nEXDATE:20240112T093000\r\n",
+       "hver uke på fredag og 4 datoer til (unntatt 20240112)"},
+      {"RDATE:20240110T093000\r\n", "også 20240110"},
+      {"RRULE:X-UNKNOWN\r\n", "X-UNKNOWN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const auto calendar = Load(Calendar("DTSTART:20240105T093000\r\n" + std::string(c.lines)));
+    EXPECT_EQ(RepeatWords(calendar->vEvents()[0], Until, date), c.words);
+  }
 }
 
 TEST(AlarmText, TriggersInWords) {
@@ -243,7 +342,7 @@ TEST(DetailSheet, TheLinesInTheirOrder) {
       "BEGIN:VALARM\r\nTRIGGER:-PT15M\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
       "BEGIN:VALARM\r\nTRIGGER;VALUE=DATE-TIME:19760401T005545Z\r\nACTION:NONE\r\nEND:VALARM\r\n"
       "AALARM:20240105T091500;;;\r\nDALARM:20240105T091500;;;x\r\n"
-      "RRULE:FREQ=WEEKLY;BYDAY=FR\r\nEXDATE:20240112T093000\r\n"
+      "RRULE:FREQ=WEEKLY;BYDAY=FR;COUNT=10\r\nEXDATE:20240112T093000\r\n"
       "X-GOOGLE-CONFERENCE:https://meet.google.com/abc-defg-hij\r\n"
       "ATTENDEE;CN=Ola;PARTSTAT=DECLINED:mailto:ola@example.no\r\n"
       "ATTENDEE;CN=Kari;PARTSTAT=ACCEPTED:mailto:Kari@Example.no\r\n"
@@ -253,24 +352,25 @@ TEST(DetailSheet, TheLinesInTheirOrder) {
       "ORGANIZER;CN=Kari:mailto:kari@example.no\r\n"));
   gui::TRichEdit edit(nullptr);
   RenderEventSheet(edit, calendar->vEvents()[0], TDateFormats{}, true, true, true);
-  EXPECT_EQ(Dump(edit), (std::vector<std::string>{
-                            "[AVLYST|16|1] /16",
-                            "[Tittel: |13|1][Styremøte|13|0] /13",
-                            "[  |13|0] /13",
-                            "[Hvor: |13|1] /13",
-                            "[Start: |13|1][05.01.2024 09:30:00|13|0] /13",
-                            "[Slutt: |13|1][05.01.2024 10:30:00|13|0] /13",
-                            "[Arrangør: |13|1][Kari <kari@example.no>|13|0] /13",
-                            "[Deltakere:|13|1] /13",
-                            "[  Ola <ola@example.no> (avslått)|13|0] /13",
-                            "[  Nordmann, Per <per@example.no> (delegert, valgfri)|13|0] /13",
-                            "[  Prosjektor <p@example.no> (ikke svart, rom)|13|0] /13",
-                            "[Møtelenke: |13|1][https://meet.google.com/abc-defg-hij|13|0] /13",
-                            "[Gjentas: |13|1][hver uke på fredag (unntatt 1 dato)|13|0] /13",
-                            "[Påminnelse: |13|1][15 minutter før, 05.01.2024 09:15:00|13|0] /13",
-                            "[Vedlegg: |13|1][referat.docx, vedlegg|13|0] /13",
-                            " /8",
-                        }));
+  EXPECT_EQ(Dump(edit),
+            (std::vector<std::string>{
+                "[AVLYST|16|1] /16",
+                "[Tittel: |13|1][Styremøte|13|0] /13",
+                "[  |13|0] /13",
+                "[Hvor: |13|1] /13",
+                "[Start: |13|1][05.01.2024 09:30:00|13|0] /13",
+                "[Slutt: |13|1][05.01.2024 10:30:00|13|0] /13",
+                "[Arrangør: |13|1][Kari <kari@example.no>|13|0] /13",
+                "[Deltakere:|13|1] /13",
+                "[  Ola <ola@example.no> (avslått)|13|0] /13",
+                "[  Nordmann, Per <per@example.no> (delegert, valgfri)|13|0] /13",
+                "[  Prosjektor <p@example.no> (ikke svart, rom)|13|0] /13",
+                "[Møtelenke: |13|1][https://meet.google.com/abc-defg-hij|13|0] /13",
+                "[Gjentas: |13|1][hver uke på fredag, 10 ganger (unntatt 12.01.2024)|13|0] /13",
+                "[Påminnelse: |13|1][15 minutter før, 05.01.2024 09:15:00|13|0] /13",
+                "[Vedlegg: |13|1][referat.docx, vedlegg|13|0] /13",
+                " /8",
+            }));
   EXPECT_EQ(edit.Paragraphs()[11].Runs[1].Link, "https://meet.google.com/abc-defg-hij");
 
   // Without details the sheet is the one it always was.
@@ -350,5 +450,50 @@ TEST(DetailSheet, AnUntilInUtcIsShownAtTheReadersHour) {
   RenderEventSheet(edit, calendar->vEvents()[0], TDateFormats{}, true, true, true);
   EXPECT_EQ(edit.Lines()[5], "Gjentas: hver dag til 01.07.2024");
   EXPECT_EQ(edit.Lines()[6], "Påminnelse: 05.01.2024 09:00:00");
+}
+
+// The next start after now, in the reader's zone, for a series that began
+// before now and goes on; now is fixed by the clock the sheet is given.
+TEST(DetailSheet, TheNextTimeOfASeriesUnderwayAtTheReadersHour) {
+  const ScopedEnvironment zone("TZ", "Europe/Oslo");
+  // Wednesday 20 March 2024 at 12:00 UTC, before the change to summer time.
+  const SheetClock now = [] {
+    return classlib::EncodeDate(2024, 3, 20) + classlib::EncodeTime(12, 0, 0);
+  };
+  const auto next_line = [&](const std::string& lines, bool local_time = true) {
+    const auto calendar = Load(Calendar(lines));
+    gui::TRichEdit edit(nullptr);
+    AppendDetailLines(edit, calendar->vEvents()[0], TDateFormats{}, local_time, now);
+    for (int i = 0; i < edit.Lines().Count(); ++i)
+      if (edit.Lines()[i].starts_with("Neste gang: ")) return edit.Lines()[i].substr(12);
+    return std::string();
+  };
+  const struct {
+    const char* lines;
+    const char* next;
+  } cases[] = {
+      // A weekly meeting at 09:00 in New York: next Monday, across New
+      // York's change (10 March) but before Oslo's (31 March).
+      {"DTSTART;TZID=America/New_York:20240101T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n",
+       "25.03.2024 14:00:00"},
+      // Today's occurrence in Oslo is over (09:00 local); tomorrow's comes.
+      {"DTSTART;TZID=Europe/Oslo:20240101T090000\r\nRRULE:FREQ=DAILY\r\n", "21.03.2024 09:00:00"},
+      {"DTSTART;TZID=Europe/Oslo:20240101T090000\r\nRRULE:FREQ=DAILY\r\n"
+       "EXDATE;TZID=Europe/Oslo:20240321T090000\r\n",
+       "22.03.2024 09:00:00"},
+      {"DTSTART:20240101T150000Z\r\nRRULE:FREQ=DAILY\r\n", "20.03.2024 16:00:00"},
+      // An all-day event counts today as long as it lasts.
+      {"DTSTART;VALUE=DATE:20240101\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=20\r\n", "20.03.2024"},
+      // Over, not yet begun, or not repeating: no line.
+      {"DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n", ""},
+      {"DTSTART:20240401T090000\r\nRRULE:FREQ=DAILY\r\n", ""},
+      {"DTSTART:20240101T090000\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(next_line(c.lines), c.next);
+  }
+  // Without local times, as written in the start's zone.
+  EXPECT_EQ(next_line(cases[0].lines, false), "25.03.2024 09:00:00");
 }
 #endif

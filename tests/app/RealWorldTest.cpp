@@ -248,7 +248,8 @@ const DetailedFile kDetailed[] = {
      "https://teams.microsoft.com/l/meetup-join/19%3ameeting_NjU4YzE2ZTQtYjQ2Yy00%40thread.v2/"
      "0?context=%7b%22Tid%22%3a%2272f988bf%22%2c%22Oid%22%3a%22a1b2c3d4%22%7d"
      "\n"
-     "Gjentas: hver uke på fredag til 06/28/24 09:00:00 (unntatt 2 datoer)\n"
+     "Gjentas: hver uke på fredag til 06/28/24 09:00:00 (unntatt 03/29/24 og 05/17/24)\n"
+     "Neste gang: 03/22/24 09:00:00\n"
      "Påminnelse: 15 minutter før\n"},
     {"google-meet.ics", "",
      "Arrangør: Jörg Weiß <joerg.weiss@example.de>\n"
@@ -257,6 +258,7 @@ const DetailedFile kDetailed[] = {
      "  Lars Berg <lars.berg@example.se> (godtatt, valgfri)\n"
      "Møtelenke: https://meet.google.com/abc-defg-hij\n"
      "Gjentas: hver måned den første mandagen\n"
+     "Neste gang: 04/01/24 10:00:00\n"
      "Påminnelse: 1 dag før, 10 minutter før\n"},
     {"apple-invite.ics", "",
      "Arrangør: Nordmann, Kari <kari@example.no>\n"
@@ -275,7 +277,8 @@ const DetailedFile kDetailed[] = {
      "Deltakere:\n"
      "  ola@example.no (godtatt)\n"
      "  per@example.no (ikke svart)\n"
-     "Gjentas: hver uke på fredag\n"
+     // A 1.0 rule without a count or an end repeats twice.
+     "Gjentas: hver uke på fredag, 2 ganger\n"
      "Påminnelse: 01/05/24 15:45:00\n"},
     {"zoom-description.ics", "",
      "Arrangør: Per Hansen <per.hansen@example.no>\n"
@@ -418,8 +421,10 @@ std::string SheetOf(const std::string& path) {
 }
 
 // What evlora prints without a display: the sheet, or its messages.
-std::string ConverterOutput(const std::string& path, const std::string& options = "") {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" EVLORA_EXE
+std::string ConverterOutput(const std::string& path, const std::string& options = "",
+                            const std::string& before = "") {
+  const std::string command = before +
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" EVLORA_EXE
                               "' -NoCredit:Yes " +
                               options + " '-From:" + path + "' 2>&1";
   std::string out;
@@ -556,7 +561,8 @@ TEST_P(RealWorldTimes, WrittenAndReadAgainAtTheSameHour) {
 class RealWorldDetails : public ReadInOslo<DetailedFile> {};
 
 // The detailed sheet (-Details:Yes) is the sheet with the invitation's lines
-// added; what evlora prints with the option is the same.
+// added; what evlora prints with the option is the same. The clock reads
+// Wednesday 20 March 2024 at 13:00 in Oslo, for the next time of a series.
 TEST_P(RealWorldDetails, TheDetailedSheetShowsTheInvitation) {
   const DetailedFile& detailed = GetParam();
   const auto* file = std::find_if(std::begin(kFiles), std::end(kFiles), [&](const auto& f) {
@@ -565,7 +571,8 @@ TEST_P(RealWorldDetails, TheDetailedSheetShowsTheInvitation) {
   ASSERT_NE(file, std::end(kFiles));
   const std::string path = TestData(std::string("realworld/") + detailed.name);
   const std::string expected = detailed.before + ExpectedSheet(*file) + detailed.after;
-  const std::string printed = ConverterOutput(path, "-Details:Yes");
+  const std::string printed =
+      ConverterOutput(path, "-Details:Yes", "faketime '2024-03-20 13:00:00' ");
   if (printed != expected) {
     ADD_FAILURE() << detailed.name << " gives the detailed sheet\n"
                   << printed << "instead of\n"
