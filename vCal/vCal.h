@@ -26,6 +26,9 @@
 //                          calendar text's bytes are read (UTF-16 or bytes)
 //   vCal/ZoneRules.h       a VTIMEZONE's rules: a wall-clock time in a zone
 //                          the file defines to UTC (FileZoneToUtc)
+//   vCal/SystemZones.h     the system's zone database, the one lookup of zone
+//                          names (IANA, Windows IDs and display names) and a
+//                          zone's observances for a VTIMEZONE block
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
 //   vCal/XmlError.h        EXmlParseError
 //   classlib/...           what the model is built on: TDateTime (days since
@@ -101,6 +104,7 @@
 #include "vCal/Codecs.h"
 #include "vCal/Details.h"
 #include "vCal/FileStringList.h"
+#include "vCal/SystemZones.h"
 #include "vCal/Types.h"
 #include "vCal/XmlError.h"
 #include "vCal/ZoneRules.h"

@@ -250,7 +250,8 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
                                "DTSTART;TZID=Asia/Tokyo:20240115T090000",
                                "DURATION:PT1H",
                            }));
-  // The blocks as read, before the events; a zone the file only names has none.
+  // The blocks as read, before the events, then a zone the file only names as
+  // the system's database has it for the years of its times.
   EXPECT_NE(v2.find("VERSION:2.0\r\nPRODID:-//Quorvik//vCal 1.2//EN\r\n"
                     "BEGIN:VTIMEZONE\r\nTZID:Kuala Lumpur\\, Singapore\r\n"
                     "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:+0800\r\n"
@@ -262,6 +263,9 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
                     "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\n"
                     "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
                     "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+                    "BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\n"
+                    "BEGIN:STANDARD\r\nDTSTART:20230101T000000\r\nTZOFFSETFROM:+0900\r\n"
+                    "TZOFFSETTO:+0900\r\nTZNAME:JST\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
                     "BEGIN:VEVENT\r\n"),
             std::string::npos)
       << v2;
@@ -284,7 +288,7 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
   TvCalendar back(nullptr);
   Loaded(back, v2);
   ASSERT_EQ(back.vEvents().Count(), 4);
-  ASSERT_EQ(back.vTimeZoneCount(), 2);
+  ASSERT_EQ(back.vTimeZoneCount(), 3);
   for (int i = 0; i < 4; ++i) {
     const TvEvent& a = cal.vEvents()[i];
     const TvEvent& b = back.vEvents()[i];
