@@ -123,29 +123,13 @@ void AppendZonedValue(std::string_view value, std::string_view zone, std::string
   AppendRaw(value, line);
 }
 
-// A duration as 2.0 writes it: a sign some producers write inside it
-// ("PT-2H", "P-1D") goes in front ("-PT2H"), where the rest is a duration.
-std::string SignInFront(std::string_view text) {
-  text = classlib::Trim(text);
-  const std::size_t minus = text.find('-');
-  if (minus == std::string_view::npos || minus == 0 ||
-      text.find('-', minus + 1) != std::string_view::npos)
-    return std::string(text);
-  const char before = classlib::UpperAscii(text[minus - 1]);
-  if (!((minus == 1 && before == 'P') || (minus == 2 && before == 'T'))) return std::string(text);
-  std::string fixed =
-      "-" + std::string(text.substr(0, minus)) + std::string(text.substr(minus + 1));
-  TDuration d;
-  return ParseDuration(std::string_view(fixed).substr(1), d) ? fixed : std::string(text);
-}
-
 // A reminder's trigger as 2.0 writes it: a duration, or a moment in UTC; a
 // 1.0 alarm's moment, written without a zone, counts from the event's start.
 bool Trigger2(const TvAlarm& alarm, const TvEvent& e, std::string& line) {
   if (!alarm.Absolute) {
     if (alarm.RelatedEnd) line.append(";RELATED=END");
     line.push_back(':');
-    AppendRaw(SignInFront(alarm.Trigger), line);
+    AppendRaw(SignedDuration(alarm.Trigger), line);
     return true;
   }
   if (alarm.Trigger.ends_with('Z')) {
@@ -213,7 +197,7 @@ std::string_view NameOf(const TvAttendee& person) {
 }
 
 bool SignedDays(std::string_view written, double& days) {
-  const std::string signed_text = SignInFront(written);
+  const std::string signed_text = SignedDuration(written);
   std::string_view text = signed_text;
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
