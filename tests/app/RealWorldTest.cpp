@@ -232,6 +232,8 @@ const RealWorldFile kFiles[] = {
     {"outlook2003-display-tzid.ics", "Kvartalsgjennomgang", "", "Melbourne", "07/15/24 01:30:00",
      "07/15/24 02:30:00"},
     {"apple-us-pacific.ics", "Weekly sync", "", "", "03/04/24 18:00:00", "03/04/24 18:30:00"},
+    {"meetup-series.ics", "Vaffelkveld", "", "Sjømannskirken (317 E 52nd St)", "03/21/06 01:00:00",
+     "03/21/06 03:00:00"},
 };
 
 // The lines the detailed sheet adds for the invitations of each producer,
@@ -381,6 +383,8 @@ const WrittenTimes kTimes[] = {
      "Australia/Sydney"},
     {"apple-us-pacific.ics", "20240304T090000", "America/Los_Angeles", "20240304T093000",
      "America/Los_Angeles"},
+    {"meetup-series.ics", "20060320T190000", "America/New_York", "20060320T210000",
+     "America/New_York"},
 };
 
 // A time as written in `zone`, as the sheet in the C locale shows it to a

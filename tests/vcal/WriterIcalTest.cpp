@@ -326,6 +326,54 @@ TEST(WriterIcal, ZoneSetByCodeGetsItsBlock) {
   EXPECT_NE(cal.SaveToString().find("DTSTART:20240115T140000Z\r\n"), std::string::npos);
 }
 
+// Producers' slips that 2.0 readers refuse are set right where the value is
+// otherwise readable: a local UNTIL under a start in a zone (RFC 5545 wants
+// UTC there), and a duration's sign after its P.
+TEST(WriterIcal, LocalUntilAndMisplacedSignSetRight) {
+  const struct {
+    const char* start;
+    const char* rule;
+    const char* written;
+  } cases[] = {
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000;BYDAY=MO",
+       "FREQ=WEEKLY;UNTIL=20240429T070000Z;BYDAY=MO"},
+      {"DTSTART;TZID=\"(GMT+10:00) Canberra, Melbourne, Sydney\":20240304T090000",
+       "FREQ=DAILY;until=20240310T090000", "FREQ=DAILY;until=20240309T220000Z"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T070000Z",
+       "FREQ=WEEKLY;UNTIL=20240429T070000Z"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429",
+       "FREQ=WEEKLY;UNTIL=20240429"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20241399T090000",
+       "FREQ=WEEKLY;UNTIL=20241399T090000"},
+      {"DTSTART:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000",
+       "FREQ=WEEKLY;UNTIL=20240429T090000"},
+      {"DTSTART;TZID=Customized Time Zone:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000",
+       "FREQ=WEEKLY;UNTIL=20240429T090000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    TvCalendar cal(nullptr);
+    Loaded(cal, std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:u\r\n") +
+                    c.start + "\r\nRRULE:" + c.rule +
+                    "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT-2H\r\nEND:VALARM\r\n"
+                    "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const std::string text = Saved(cal, vv2);
+    EXPECT_NE(text.find("\r\nRRULE:" + std::string(c.written) + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTRIGGER:-PT2H\r\n"), std::string::npos) << text;
+  }
+}
+
+TEST(SignedDuration, TheSignInFront) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"PT-2H", "-PT2H"},     {"p-1d", "-p1d"}, {" -PT15M ", "-PT15M"}, {"PT15M", "PT15M"},
+      {"P1DT-2H", "P1DT-2H"}, {"PT-X", "PT-X"}, {"PT--2H", "PT--2H"},   {"", ""},
+  };
+  for (const auto& [text, fixed] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(SignedDuration(text), fixed);
+  }
+}
+
 TEST(WriterIcal, TranspStatusAndResourcesReadBack) {
   for (const TvEventTransp t : {etFree, etNotFree}) {
     TvCalendar cal(nullptr);

@@ -1543,6 +1543,50 @@ files["apple-us-pacific.ics"] = build(
     fold=fold_octets,
 )
 
+# --- A meetup site's export of a series: the zone named without its
+# VTIMEZONE block, the meetings in years on both sides of a change of the
+# zone's rules (the United States moved its summer time in 2007).
+files["meetup-series.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Meetup//RemoteApi//EN",
+        "CALSCALE:GREGORIAN",
+        "METHOD:PUBLISH",
+        "X-WR-CALNAME:Brooklyn Norwegian Club",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20060320T190000",
+        "DTEND;TZID=America/New_York:20060320T210000",
+        "SUMMARY:Vaffelkveld",
+        "UID:event_qwerty1@meetup.com",
+        "LOCATION:Sjømannskirken (317 E 52nd St)",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20061030T190000",
+        "DTEND;TZID=America/New_York:20061030T210000",
+        "SUMMARY:Lutefiskaften",
+        "UID:event_qwerty2@meetup.com",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20080320T190000",
+        "DTEND;TZID=America/New_York:20080320T210000",
+        "SUMMARY:Vaffelkveld",
+        "UID:event_qwerty3@meetup.com",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20081101T190000",
+        "DTEND;TZID=America/New_York:20081101T210000",
+        "SUMMARY:Lutefiskaften",
+        "UID:event_qwerty4@meetup.com",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)
