@@ -13,6 +13,13 @@ using namespace vcal;
 
 namespace {
 
+// An observance's abbreviation, which the registry does not have.
+#ifdef _WIN32
+#define ABBREVIATION(name) ""
+#else
+#define ABBREVIATION(name) " " name
+#endif
+
 // The observances as a VTIMEZONE lists them, one line each.
 std::vector<std::string> Lines(const std::vector<TZoneObservance>& observances) {
   std::vector<std::string> lines;
@@ -20,9 +27,7 @@ std::vector<std::string> Lines(const std::vector<TZoneObservance>& observances) 
     std::string line = (o.Daylight ? "DAYLIGHT " : "STANDARD ") +
                        DateTimeToVDate(FromWallMilliseconds(o.Start * 1000)) + " " +
                        std::to_string(o.OffsetFrom / 60) + ">" + std::to_string(o.OffsetTo / 60);
-#ifndef _WIN32
-    line += " " + o.Name;  // the registry has no abbreviations
-#endif
+    if (!o.Name.empty()) line += " " + o.Name;
     if (!o.RRule.empty()) line += " " + o.RRule;
     for (const std::int64_t r : o.RDates)
       line += " +" + DateTimeToVDate(FromWallMilliseconds(r * 1000));
@@ -65,12 +70,14 @@ TEST(SystemZones, NamesIanaWindowsAndDisplayNames) {
 TEST(SystemZones, ObservancesCoverTheYearsAsked) {
   // A zone without changes: its offset from the start of the year before.
   EXPECT_EQ(Lines(SystemZoneObservances("Asia/Tokyo", 2024, 2024)),
-            (std::vector<std::string>{"STANDARD 20230101T000000 540>540 JST"}));
+            (std::vector<std::string>{"STANDARD 20230101T000000 540>540" ABBREVIATION("JST")}));
   // One rule for all the years: two yearly rules from the year before.
   EXPECT_EQ(Lines(SystemZoneObservances("Europe/Oslo", 2024, 2025)),
             (std::vector<std::string>{
-                "STANDARD 20231029T030000 120>60 CET FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
-                "DAYLIGHT 20230326T020000 60>120 CEST FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+                "STANDARD 20231029T030000 120>60" ABBREVIATION(
+                    "CET") " FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+                "DAYLIGHT 20230326T020000 60>120" ABBREVIATION(
+                    "CEST") " FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
             }));
 #ifndef _WIN32
   // The registry keeps few zones' past years: these are the zone files'.

@@ -265,7 +265,11 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
                     "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
                     "BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\n"
                     "BEGIN:STANDARD\r\nDTSTART:20230101T000000\r\nTZOFFSETFROM:+0900\r\n"
-                    "TZOFFSETTO:+0900\r\nTZNAME:JST\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+                    "TZOFFSETTO:+0900\r\n"
+#ifndef _WIN32
+                    "TZNAME:JST\r\n"  // the registry has no abbreviations
+#endif
+                    "END:STANDARD\r\nEND:VTIMEZONE\r\n"
                     "BEGIN:VEVENT\r\n"),
             std::string::npos)
       << v2;
