@@ -162,10 +162,16 @@ std::string ReadFirstLine(classlib::TStream& stream, std::size_t limit) {
   const vcal::TTextStart start = vcal::TextStartOf(reader.Head());
   reader.Skip(start.Mark);
   const TTextUnits units = start.Units;
-  // NUL bytes are left out as the reader leaves them out.
+  // Lines end at CR, LF or CR LF, and empty lines before the first are
+  // skipped, as the reader cuts them; NUL bytes are left out as it leaves
+  // them out.
   std::string line;
-  for (int c; line.size() < limit && (c = NextUnit(reader, units)) >= 0 && c != '\n';) {
-    if (c != '\r' && c != '\0') line += static_cast<char>(c);
+  for (int c; line.size() < limit && (c = NextUnit(reader, units)) >= 0;) {
+    if (c == '\r' || c == '\n') {
+      if (!line.empty()) break;
+    } else if (c != '\0') {
+      line += static_cast<char>(c);
+    }
   }
   return line;
 }

@@ -41,8 +41,9 @@ std::string UserDocumentsFolder();
 // built for Windows, the Linux rules otherwise, on the real file system.
 bool IsValidOutputName(const std::string& file_name);
 
-// The file's first line: the bytes before the first line feed, carriage
-// returns and NUL bytes left out, at most `limit` bytes of it. A UTF-8
+// The file's first line as the reader cuts lines: empty lines before it
+// skipped, ended by CR, LF or CR LF, NUL bytes left out, at most `limit`
+// bytes of it. A UTF-8
 // byte-order mark is skipped; a text in UTF-16 (LE or BE, after its mark or
 // without one, as vcal::TextStartOf tells) is read in UTF-16 units, ASCII
 // kept and every other unit given as the byte FF.

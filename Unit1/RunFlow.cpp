@@ -105,12 +105,9 @@ int ListEvents(const std::string& input, const TRunOptions& options) {
 
 constexpr std::string_view kHeader = "BEGIN:VCALENDAR";
 
-// The first line of a calendar: the name BEGIN in any letter case, and the
-// block's name VCALENDAR as written.
-bool IsCalendarHeader(std::string_view line) {
-  return line.size() == kHeader.size() && classlib::StartsWithNoCase(line, "BEGIN:") &&
-         line.ends_with("VCALENDAR");
-}
+// The first line of a calendar: BEGIN:VCALENDAR in any letter case, as the
+// reader takes it ("BEGIN:vCalendar").
+bool IsCalendarHeader(std::string_view line) { return classlib::EqualsNoCase(line, kHeader); }
 
 }  // namespace
 

@@ -186,7 +186,8 @@ std::string AlarmText(const vcal::TvAlarm& alarm,
       return OneLine(trigger);
     }
   }
-  std::string_view d = trigger;
+  const std::string signed_trigger = vcal::SignedDuration(trigger);
+  std::string_view d = signed_trigger;
   const bool before = d.starts_with('-');
   if (before || d.starts_with('+')) d.remove_prefix(1);
   vcal::TDuration duration;

@@ -31,6 +31,13 @@ bool IsMeetingHost(std::string_view host) {
 
 bool IsHttps(std::string_view url) { return classlib::StartsWithNoCase(url, "https://"sv); }
 
+// Whether the https link leads to a known meeting service.
+bool LeadsToMeeting(std::string_view url) {
+  if (!IsHttps(url)) return false;
+  const std::string_view rest = url.substr(8);
+  return IsMeetingHost(rest.substr(0, rest.find_first_of("/?#:")));
+}
+
 // A byte that ends a link in running text.
 bool EndsLink(char c) {
   return static_cast<unsigned char>(c) <= 0x20 || c == '<' || c == '>' || c == '"' || c == '\'' ||
@@ -59,9 +66,7 @@ std::string MeetingLinkIn(std::string_view text) {
     // Punctuation that ends a sentence or closes a bracket is not the link's.
     while (!url.empty() && std::string_view(".,;:!?)]").find(url.back()) != std::string_view::npos)
       url.remove_suffix(1);
-    const std::string_view rest = url.substr(8);
-    const std::string_view host = rest.substr(0, rest.find_first_of("/?#:"));
-    if (IsMeetingHost(host)) return std::string(url);
+    if (LeadsToMeeting(url)) return std::string(url);
     at = end;
   }
   return {};
@@ -77,6 +82,9 @@ std::string JoinLinkOf(const vcal::TvEvent& event) {
   if (const auto* u = first("X-MICROSOFT-SKYPETEAMSMEETINGURL"sv, false)) return *u;
   if (const auto* u = first("CONFERENCE"sv, true)) return *u;
   if (const auto* u = first("X-GOOGLE-CONFERENCE"sv, false)) return *u;
+  // The event's own link, where it leads to a meeting (Apple keeps it there).
+  if (LeadsToMeeting(event.URL()) && event.URL().find_first_of(" \t") == std::string::npos)
+    return event.URL();
   for (const std::string& line : event.Description().Lines())
     if (std::string url = MeetingLinkIn(PrepareDescription(line)); !url.empty()) return url;
   return MeetingLinkIn(PrepareInline(event.Location()));

@@ -18,7 +18,8 @@ bool IsFollowableLink(std::string_view url) noexcept;
 
 // The event's link to join its meeting: X-MICROSOFT-SKYPETEAMSMEETINGURL
 // first, then the first https link of CONFERENCE, then
-// X-GOOGLE-CONFERENCE, then the first https link to a known meeting service
+// X-GOOGLE-CONFERENCE, then the event's URL where it is an https link to a
+// known meeting service, then the first https link to a known meeting service
 // (Teams, Zoom, Google Meet, Webex, GoToMeeting, Whereby, Jitsi, BlueJeans,
 // Chime) in the description or the place, without trailing punctuation or
 // angle brackets. Empty when there is none.

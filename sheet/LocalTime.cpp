@@ -1,5 +1,5 @@
 // Start and end at the reader's hour, the same on every system: a value in
-// a zone goes to UTC through the system's zone database (SystemZones.h) or
+// a zone goes to UTC through the system's zone database (vCal/SystemZones.h) or
 // the file's own VTIMEZONE, and from UTC to the reader's wall clock.
 #include "sheet/LocalTime.h"
 
@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "sheet/SystemZones.h"
 #include "sheet/ZoneRules.h"
+#include "vCal/SystemZones.h"
 #include "vCal/vCal.h"
 
 namespace evlora {
 namespace {
+
+namespace system_zones = vcal::system_zones;
 
 // The UTC time of `local` in the zone `name` or, for a prefixed IANA name
 // such as "/example.org/Tzfile/America/Chicago", in the longest tail of it
@@ -49,6 +51,9 @@ std::optional<std::int64_t> ToUtc(std::string_view zone, std::int64_t local,
   for (const vcal::TvTimeZone* file_zone : file_zones) {
     if (file_zone && vcal::SameTZID(file_zone->ID(), zone)) return FileZoneToUtc(*file_zone, local);
   }
+  // A Windows display name the file does not define.
+  if (const std::string name = system_zones::DisplayNameZone(zone); !name.empty())
+    return ZoneToUtc(name, local, database);
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "classlib/DateTime.h"
+#include "vCal/SystemZones.h"
 
 namespace vcal {
 class TvTimeZone;
@@ -16,22 +17,18 @@ class TvTimeZone;
 
 namespace evlora {
 
-// Converts the wall-clock time `local` (seconds since 1970-01-01, read as if
-// it were UTC) in the IANA zone `name` to UTC seconds. A time that occurs
-// twice is the earlier one; a time skipped by a change takes the offset in
-// force before it. Returns 0, leaving *utc alone, when the zone is unknown.
-using LocalToUtc = int (*)(const char* name, long long local, long long* utc);
-
-// The system's IANA database (tzdata) as the C library reads it: the zone's
-// file under TZDIR, else /usr/share/zoneinfo. Only names made of letters,
-// digits and "/_+-." without "." or ".." parts are looked up.
-int SystemLocalToUtc(const char* name, long long local, long long* utc);
+// The zone database the conversion asks (vCal/SystemZones.h): the system's
+// own, or another that a test gives.
+using vcal::LocalToUtc;
+using vcal::SystemLocalToUtc;
 inline LocalToUtc SystemZoneDatabase() { return SystemLocalToUtc; }
 
 // `value`, written in `zone`, as the local time zone reads it. The zone is
 // "UTC"; an IANA name, also behind a prefix ("/example.org/Tzfile/Europe/Oslo");
-// a Windows zone ID, through CLDR's mapping to IANA names; or a name that
-// `file_zone` (the event's copy of the file's VTIMEZONE) defines. Any other
+// a Windows zone ID, through CLDR's mapping to IANA names; a name that
+// `file_zone` (the event's copy of the file's VTIMEZONE) defines; or, where
+// the file defines none, a Windows display name ("(UTC+10:00) Canberra,
+// Melbourne, Sydney") through the zone it stands for. Any other
 // zone, an empty one (floating time, date without time) and a value that
 // cannot be taken apart give `value` unchanged. `database` is called only
 // when the zone is neither empty nor "UTC".

@@ -12,9 +12,6 @@ struct LocaleRow {
   std::uint16_t name, date, time;
   std::int16_t periods, digits, months;
 };
-struct ZoneRow {
-  std::uint16_t windows, iana;
-};
 
 #include "RegionalData.inc"
 
@@ -51,16 +48,6 @@ std::vector<std::string_view> KnownLocales() {
   std::vector<std::string_view> names;
   for (const LocaleRow& row : kLocales) names.push_back(Text(row.name));
   return names;
-}
-
-std::string_view WindowsZoneToIana(std::string_view windows_id) {
-  const ZoneRow* row = Find(kWindowsZones, &ZoneRow::windows, windows_id);
-  return row ? Text(row->iana) : std::string_view();
-}
-
-std::string_view IanaToWindowsZone(std::string_view iana_id) {
-  const ZoneRow* row = Find(kIanaZones, &ZoneRow::iana, iana_id);
-  return row ? Text(row->windows) : std::string_view();
 }
 
 }  // namespace evlora

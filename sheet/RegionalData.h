@@ -1,6 +1,6 @@
 // Regional data taken from ICU when the program is built: every locale's short
 // date and medium time patterns with the day-period texts and digits they
-// need, and the IANA zone for each Windows zone name.
+// need.
 #pragma once
 
 #include <array>
@@ -30,14 +30,5 @@ std::optional<TLocalePatterns> FindLocalePatterns(std::string_view icu_id);
 
 // Every locale ID the table holds, in byte order.
 std::vector<std::string_view> KnownLocales();
-
-// The IANA zone that CLDR maps a Windows zone ID to ("W. Europe Standard
-// Time" -> "Europe/Berlin"); empty when the name is not a Windows zone ID.
-std::string_view WindowsZoneToIana(std::string_view windows_id);
-
-// The Windows zone ID that CLDR maps an IANA zone (or alias) to
-// ("Europe/Oslo" -> "W. Europe Standard Time"); empty for a name it does not
-// map.
-std::string_view IanaToWindowsZone(std::string_view iana_id);
 
 }  // namespace evlora

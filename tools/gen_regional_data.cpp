@@ -4,7 +4,8 @@
 // and CLDR's Windows-to-IANA zone names, and writes them as compact C++ tables
 // (one text blob, 16-bit offsets) so that the program formats dates without
 // loading ICU.
-//   gen_regional_data OUTPUT.inc
+//   gen_regional_data OUTPUT.inc           the locales' patterns (the sheet's)
+//   gen_regional_data --zones OUTPUT.inc   the zone names (the component's)
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 #include <unicode/uenum.h>
@@ -238,10 +239,51 @@ std::string CString(const std::string& bytes) {
   return out + "\"";
 }
 
+// Windows zone IDs, each with the IANA zone CLDR maps it to for the world
+// ("001"); the IDs are gathered from the zones that map to them. And each
+// IANA zone (aliases too) with the Windows zone CLDR maps it to.
+int WriteZones(const char* path) {
+  UErrorCode status = U_ZERO_ERROR;
+  Blob blob;
+  std::map<std::string, std::string> windows, iana_to_windows;
+  UEnumeration* zones = ucal_openTimeZones(&status);
+  Check(status, "ucal_openTimeZones");
+  int32_t length = 0;
+  while (const UChar* zone = uenum_unext(zones, &length, &status)) {
+    UChar win[128], iana[128];
+    const int32_t n = ucal_getWindowsTimeZoneID(zone, length, win, 128, &status);
+    if (n == 0) continue;
+    const int32_t m = ucal_getTimeZoneIDForWindowsID(win, n, nullptr, iana, 128, &status);
+    Check(status, "Windows zone mapping");
+    if (m > 0) windows.emplace(Utf8(win, n), Utf8(iana, m));
+    iana_to_windows.emplace(Utf8(zone, length), Utf8(win, n));
+  }
+  uenum_close(zones);
+  if (windows.size() < 100) Fail("too few Windows zones");
+  std::vector<std::pair<int, int>> zone_rows;
+  for (const auto& [win, iana] : windows) zone_rows.emplace_back(blob.Add(win), blob.Add(iana));
+  std::vector<std::pair<int, int>> iana_rows;
+  for (const auto& [iana, win] : iana_to_windows)
+    iana_rows.emplace_back(blob.Add(iana), blob.Add(win));
+
+  std::ofstream out(path, std::ios::binary);
+  out << "// Generated at build time from ICU " U_ICU_VERSION " by tools/gen_regional_data.cpp.\n";
+  out << "constexpr char kText[] =\n    " << CString(blob.Bytes()) << ";\n";
+  out << "constexpr ZoneRow kWindowsZones[] = {\n";
+  for (const auto& [win, iana] : zone_rows) out << "    {" << win << ", " << iana << "},\n";
+  out << "};\n";
+  out << "constexpr ZoneRow kIanaZones[] = {\n";
+  for (const auto& [iana, win] : iana_rows) out << "    {" << win << ", " << iana << "},\n";
+  out << "};\n";
+  if (!out) Fail(std::string("cannot write ") + path);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) Fail("usage: gen_regional_data OUTPUT");
+  if (argc == 3 && std::string(argv[1]) == "--zones") return WriteZones(argv[2]);
+  if (argc != 2) Fail("usage: gen_regional_data [--zones] OUTPUT");
 
   std::set<std::string> locales;
   UErrorCode status = U_ZERO_ERROR;
@@ -275,30 +317,6 @@ int main(int argc, char** argv) {
     rows.push_back({blob.Add(id), blob.Add(date), blob.Add(time), periods, digits, months});
   }
 
-  // Windows zone IDs, each with the IANA zone CLDR maps it to for the world
-  // ("001"); the IDs are gathered from the zones that map to them. And each
-  // IANA zone (aliases too) with the Windows zone CLDR maps it to.
-  std::map<std::string, std::string> windows, iana_to_windows;
-  UEnumeration* zones = ucal_openTimeZones(&status);
-  Check(status, "ucal_openTimeZones");
-  int32_t length = 0;
-  while (const UChar* zone = uenum_unext(zones, &length, &status)) {
-    UChar win[128], iana[128];
-    const int32_t n = ucal_getWindowsTimeZoneID(zone, length, win, 128, &status);
-    if (n == 0) continue;
-    const int32_t m = ucal_getTimeZoneIDForWindowsID(win, n, nullptr, iana, 128, &status);
-    Check(status, "Windows zone mapping");
-    if (m > 0) windows.emplace(Utf8(win, n), Utf8(iana, m));
-    iana_to_windows.emplace(Utf8(zone, length), Utf8(win, n));
-  }
-  uenum_close(zones);
-  if (windows.size() < 100) Fail("too few Windows zones");
-  std::vector<std::pair<int, int>> zone_rows;
-  for (const auto& [win, iana] : windows) zone_rows.emplace_back(blob.Add(win), blob.Add(iana));
-  std::vector<std::pair<int, int>> iana_rows;
-  for (const auto& [iana, win] : iana_to_windows)
-    iana_rows.emplace_back(blob.Add(iana), blob.Add(win));
-
   std::ofstream out(argv[1], std::ios::binary);
   out << "// Generated at build time from ICU " U_ICU_VERSION " by tools/gen_regional_data.cpp.\n";
   out << "constexpr char kText[] =\n    " << CString(blob.Bytes()) << ";\n";
@@ -311,12 +329,6 @@ int main(int argc, char** argv) {
   WriteSets(out, "kDayPeriods", period_sets);
   WriteSets(out, "kDigits", digit_sets);
   WriteSets(out, "kMonths", month_sets);
-  out << "constexpr ZoneRow kWindowsZones[] = {\n";
-  for (const auto& [win, iana] : zone_rows) out << "    {" << win << ", " << iana << "},\n";
-  out << "};\n";
-  out << "constexpr ZoneRow kIanaZones[] = {\n";
-  for (const auto& [iana, win] : iana_rows) out << "    {" << win << ", " << iana << "},\n";
-  out << "};\n";
   if (!out) Fail(std::string("cannot write ") + argv[1]);
   return 0;
 }

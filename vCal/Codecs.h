@@ -82,6 +82,10 @@ struct TDuration {
   std::int64_t Seconds = 0;
 };
 bool ParseDuration(std::string_view text, TDuration& duration) noexcept;
+// A duration with its sign in front where a producer wrote it after the P
+// ("PT-2H", "P-1D" give "-PT2H", "-P1D") and the rest is a duration; any
+// other text as it stands, trimmed.
+std::string SignedDuration(std::string_view text);
 
 // The time-zone identifier as TZIDs are compared: without surrounding double
 // quotes and blanks, and with the text escapes "\,", "\;", "\\" resolved,

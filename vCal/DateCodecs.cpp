@@ -260,4 +260,18 @@ bool ParseDuration(std::string_view text, TDuration& duration) noexcept {
   return true;
 }
 
+std::string SignedDuration(std::string_view text) {
+  text = classlib::Trim(text);
+  const std::size_t minus = text.find('-');
+  if (minus == std::string_view::npos || minus == 0 ||
+      text.find('-', minus + 1) != std::string_view::npos)
+    return std::string(text);
+  const char before = classlib::UpperAscii(text[minus - 1]);
+  if (!((minus == 1 && before == 'P') || (minus == 2 && before == 'T'))) return std::string(text);
+  std::string fixed =
+      "-" + std::string(text.substr(0, minus)) + std::string(text.substr(minus + 1));
+  TDuration d;
+  return ParseDuration(std::string_view(fixed).substr(1), d) ? fixed : std::string(text);
+}
+
 }  // namespace vcal

@@ -131,7 +131,7 @@ bool Trigger2(const TvAlarm& alarm, const TvEvent& e, std::string& line) {
   if (!alarm.Absolute) {
     if (alarm.RelatedEnd) line.append(";RELATED=END");
     line.push_back(':');
-    AppendRaw(alarm.Trigger, line);
+    AppendRaw(SignedDuration(alarm.Trigger), line);
     return true;
   }
   if (alarm.Trigger.ends_with('Z')) {
@@ -198,8 +198,9 @@ std::string_view NameOf(const TvAttendee& person) {
   return name;
 }
 
-bool SignedDays(std::string_view text, double& days) {
-  text = classlib::Trim(text);
+bool SignedDays(std::string_view written, double& days) {
+  const std::string signed_text = SignedDuration(written);
+  std::string_view text = signed_text;
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
   TDuration d;

@@ -4,15 +4,18 @@
 
 #include "vCal/WriterIcal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "classlib/Ascii.h"
 #include "classlib/DateTime.h"
 #include "classlib/Exceptions.h"
 #include "classlib/StringList.h"
 #include "vCal/Codecs.h"
 #include "vCal/CodecsInternal.h"
 #include "vCal/Recurrence.h"
+#include "vCal/SystemZones.h"
 #include "vCal/WriterText.h"
 #include "vCal/ZoneRules.h"
 
@@ -54,43 +57,115 @@ class Lines {
 
 bool IsWholeDay(TDateTime value) { return value == std::floor(value); }
 
-// A rule as an RRULE of 2.0: a vCalendar 1.0 rule (one that names no part
-// with "=") in 2.0's grammar where it can be read, any other as written.
-void WriteRule(Lines& lines, std::string_view rule) {
-  if (rule.find('=') == std::string_view::npos) {
-    if (const auto read = ReadRecurrenceRule(rule)) {
-      lines.Raw("RRULE"sv, RecurrenceRuleText(*read));
-      return;
-    }
+// A zone the events name that no block of the calendar defines, with the
+// years of the times written in it.
+struct NamedZone {
+  std::string TZID;
+  int First = 0, Last = 0;
+};
+
+// The year of a time; 0 for none.
+int YearOf(TDateTime value) {
+  const classlib::DateTimeParts p = classlib::DecodeDateTime(value);
+  return p.valid && value != 0 ? p.year : 0;
+}
+
+// The year of an excluded date as written ("20240115T090000"); 0 for none.
+int YearOf(std::string_view value) {
+  if (value.size() < 8 ||
+      value.substr(0, 4).find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return (value[0] - '0') * 1000 + (value[1] - '0') * 100 + (value[2] - '0') * 10 +
+         (value[3] - '0');
+}
+
+// Counts `year` as one of the years of the zone `tzid` in `named`.
+void AddNamedZone(std::vector<NamedZone>& named, std::string_view tzid, int year) {
+  if (year <= 0) return;
+  for (NamedZone& z : named) {
+    if (!SameTZID(z.TZID, tzid)) continue;
+    z.First = std::min(z.First, year);
+    z.Last = std::max(z.Last, year);
+    return;
   }
-  lines.Raw("RRULE"sv, rule);
+  named.push_back({std::string(tzid), year, year});
 }
 
 // The zones to write: every VTIMEZONE block the calendar holds (the last one
 // of each TZID, as the events' TZIDs find them), then the zones the events
-// name that only the calendar's or an event's vTimeZone defines.
-std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar) {
+// name that only the calendar's or an event's vTimeZone defines; the zones
+// they name without rules in `named`.
+std::vector<const TvTimeZone*> ZonesToWrite(const TvCalendar& calendar,
+                                            std::vector<NamedZone>& named) {
   std::vector<const TvTimeZone*> zones;
   for (int i = 0; i < calendar.vTimeZoneCount(); ++i) {
     const TvTimeZone* zone = &calendar.vTimeZones(i);
     if (!zone->ID().empty() && calendar.FindvTimeZone(zone->ID()) == zone) zones.push_back(zone);
   }
-  const auto add = [&](const TvEvent& e, std::string_view tzid) {
+  const auto add = [&](const TvEvent& e, std::string_view tzid, int year) {
     if (tzid.empty() || tzid == "UTC"sv) return;
     const TvTimeZone* zone = ZoneRulesOf(calendar, e, tzid);
-    if (!zone) return;
+    if (!zone) {
+      AddNamedZone(named, tzid, year);
+      return;
+    }
     for (const TvTimeZone* z : zones)
       if (SameTZID(z->ID(), zone->ID())) return;
     zones.push_back(zone);
   };
   const TvEventCollection& events = calendar.vEvents();
   for (int i = 0; i < events.Count(); ++i) {
-    add(events[i], events[i].DTStartZone());
-    add(events[i], events[i].DTEndZone());
-    for (const TvExDate& x : events[i].Details().ExDates) add(events[i], x.Zone);
-    for (const TvExDate& x : events[i].Details().RDates) add(events[i], x.Zone);
+    const TvEvent& e = events[i];
+    add(e, e.DTStartZone(), YearOf(e.DTStart()));
+    add(e, e.DTEndZone(), YearOf(e.DTEnd()));
+    for (const TvExDate& x : e.Details().ExDates) add(e, x.Zone, YearOf(x.Value));
+    for (const TvExDate& x : e.Details().RDates) add(e, x.Zone, YearOf(x.Value));
   }
   return zones;
+}
+
+// An offset in seconds as TZOFFSETFROM and TZOFFSETTO write it: "+0100", and
+// "+004308" where it has seconds (the local mean time of old years).
+void AppendOffsetSeconds(std::int32_t seconds, std::string& out) {
+  AppendOffset(seconds / 60, out);
+  if (seconds % 60 == 0) return;
+  const int s = seconds < 0 ? -(seconds % 60) : seconds % 60;
+  out.push_back(static_cast<char>('0' + s / 10));
+  out.push_back(static_cast<char>('0' + s % 10));
+}
+
+// A zone the calendar only names, as the system's database has it.
+void WriteSystemZone(Lines& lines, std::string_view tzid,
+                     const std::vector<TZoneObservance>& observances) {
+  lines.Short("BEGIN:VTIMEZONE"sv);
+  lines.Text("TZID"sv, NormalTZID(tzid));
+  const auto wall = [](std::int64_t seconds, std::string& out) {
+    AppendDate(FromWallMilliseconds(seconds * 1000), out);
+  };
+  for (const TZoneObservance& o : observances) {
+    const std::string_view kind = o.Daylight ? "DAYLIGHT"sv : "STANDARD"sv;
+    lines.Begin("BEGIN:"sv).append(kind);
+    lines.End();
+    wall(o.Start, lines.Begin("DTSTART:"sv));
+    lines.End();
+    if (!o.RRule.empty()) lines.Raw("RRULE"sv, o.RRule);
+    if (!o.RDates.empty()) {
+      std::string& line = lines.Begin("RDATE:"sv);
+      for (std::size_t i = 0; i < o.RDates.size(); ++i) {
+        if (i != 0) line.push_back(',');
+        wall(o.RDates[i], line);
+      }
+      lines.End();
+    }
+    AppendOffsetSeconds(o.OffsetFrom, lines.Begin("TZOFFSETFROM:"sv));
+    lines.End();
+    AppendOffsetSeconds(o.OffsetTo, lines.Begin("TZOFFSETTO:"sv));
+    lines.End();
+    if (!o.Name.empty()) lines.Text("TZNAME"sv, o.Name);
+    lines.Begin("END:"sv).append(kind);
+    lines.End();
+  }
+  lines.Short("END:VTIMEZONE"sv);
 }
 
 void WriteObservance(Lines& lines, std::string_view kind, const TvTimeZoneOffset& o) {
@@ -186,7 +261,48 @@ void WriteCategories(Lines& lines, TvEventCategories categories) {
   lines.End();
 }
 
-void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
+// One rule of the event as 2.0 wants it: a vCalendar 1.0 rule (one that
+// names no part with "=") in 2.0's grammar where it can be read; an UNTIL in
+// local time under a start in a zone in UTC at the same instant, where the
+// zone is known. Any other rule as written.
+std::string RuleText(const TvCalendar& calendar, const TvEvent& e, std::string rule) {
+  if (rule.find('=') == std::string::npos) {
+    if (const auto read = ReadRecurrenceRule(rule)) rule = RecurrenceRuleText(*read);
+  }
+  const std::string_view zone = e.DTStartZone();
+  if (zone.empty() || zone == "UTC"sv) return rule;
+  std::size_t at = 0;
+  while (at < rule.size() &&
+         !classlib::StartsWithNoCase(std::string_view(rule).substr(at), "UNTIL="))
+    at = std::min(rule.find(';', at), rule.size() - 1) + 1;
+  if (at >= rule.size()) return rule;
+  at += 6;
+  const std::size_t end = std::min(rule.find(';', at), rule.size());
+  const std::string_view until = std::string_view(rule).substr(at, end - at);
+  if (until.size() != 15 || (until[8] != 'T' && until[8] != 't') ||
+      until.find_first_not_of("0123456789Tt") != std::string_view::npos)
+    return rule;
+  TDateTime local = 0;
+  try {
+    local = VDateToDateTime(until);
+  } catch (const std::exception&) {
+    return rule;  // not a time: kept as written
+  }
+  std::optional<TDateTime> utc = TimeToUtc(calendar, e, local, zone);
+  if (const std::optional<std::int64_t> wall = WallMilliseconds(local);
+      !utc && wall && !ZoneRulesOf(calendar, e, zone)) {
+    if (const std::optional<std::int64_t> ms = SystemZoneToUtc(zone, *wall))
+      utc = FromWallMilliseconds(*ms);
+  }
+  if (!utc) return rule;
+  std::string text;
+  AppendDate(*utc, text);
+  rule.replace(at, until.size(), text + 'Z');
+  return rule;
+}
+
+void WriteEvent(Lines& lines, const TvCalendar& calendar, const TvEvent& e,
+                std::string_view stamp) {
   lines.Short("BEGIN:VEVENT"sv);
   if (e.UID().empty()) {
     lines.Raw("UID"sv, GeneratedUID(e));
@@ -214,8 +330,8 @@ void WriteEvent(Lines& lines, const TvEvent& e, std::string_view stamp) {
   if (!e.URL().empty()) lines.Raw("URL"sv, e.URL());
   if (!e.Location().empty()) lines.Text("LOCATION"sv, e.Location());
   for (const std::string& rule : e.Details().ExtraRRules)
-    if (!rule.empty()) WriteRule(lines, rule);
-  if (!e.Recurrency().empty()) WriteRule(lines, e.Recurrency());
+    if (!rule.empty()) lines.Raw("RRULE"sv, RuleText(calendar, e, rule));
+  if (!e.Recurrency().empty()) lines.Raw("RRULE"sv, RuleText(calendar, e, e.Recurrency()));
   if (!e.Categories().Empty()) WriteCategories(lines, e.Categories());
   // One line per resource (the property may stand more than once), so that
   // a reader that splits a value at ";" gets each back as it was.
@@ -264,10 +380,18 @@ void WriteCalendar2(const TvCalendar& calendar, std::string& out) {
   lines.Short("VERSION:2.0"sv);
   lines.Text("PRODID"sv, calendar.ProdID().empty() ? ComponentProdID() : calendar.ProdID());
   if (!calendar.Method().empty()) lines.Raw("METHOD"sv, calendar.Method());
-  for (const TvTimeZone* zone : ZonesToWrite(calendar)) WriteZone(lines, *zone);
+  std::vector<NamedZone> named;
+  for (const TvTimeZone* zone : ZonesToWrite(calendar, named)) WriteZone(lines, *zone);
+  // A zone the events only name is written from the system's database,
+  // under the TZID they name it by; one no database knows stays as named.
+  for (const NamedZone& zone : named) {
+    const std::vector<TZoneObservance> observances =
+        SystemZoneObservances(zone.TZID, zone.First, zone.Last);
+    if (!observances.empty()) WriteSystemZone(lines, zone.TZID, observances);
+  }
   const std::string stamp = UtcNow();
   const TvEventCollection& events = calendar.vEvents();
-  for (int i = 0; i < events.Count(); ++i) WriteEvent(lines, events[i], stamp);
+  for (int i = 0; i < events.Count(); ++i) WriteEvent(lines, calendar, events[i], stamp);
 }
 
 }  // namespace vcal::writer

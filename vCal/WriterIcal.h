@@ -26,7 +26,8 @@ void AppendTime1(const TvCalendar& calendar, const TvEvent& event, TDateTime val
 
 // A duration of whole seconds as 2.0 writes it: "-PT15M", "P1DT2H0M5S".
 std::string DurationText(std::int64_t seconds);
-// A duration with a sign ("-PT15M") in days; false for text that is none.
+// A duration with a sign ("-PT15M", also a producer's "PT-15M") in days;
+// false for text that is none.
 bool SignedDays(std::string_view text, double& days);
 
 // The person's mail address: the part of a 1.0 address in angle brackets

@@ -29,6 +29,9 @@
 //                          (Occurrences)
 //   vCal/ZoneRules.h       a VTIMEZONE's rules: a wall-clock time in a zone
 //                          the file defines to UTC (FileZoneToUtc)
+//   vCal/SystemZones.h     the system's zone database, the one lookup of zone
+//                          names (IANA, Windows IDs and display names) and a
+//                          zone's observances for a VTIMEZONE block
 //   vCal/FileStringList.h  TFileStringList, a string list with a read cursor
 //   vCal/XmlError.h        EXmlParseError
 //   classlib/...           what the model is built on: TDateTime (days since
@@ -105,6 +108,7 @@
 #include "vCal/Details.h"
 #include "vCal/FileStringList.h"
 #include "vCal/Recurrence.h"
+#include "vCal/SystemZones.h"
 #include "vCal/Types.h"
 #include "vCal/XmlError.h"
 #include "vCal/ZoneRules.h"

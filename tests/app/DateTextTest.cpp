@@ -181,14 +181,5 @@ TEST(DateTimeText, MatchesIcuForEveryLocale) {
   }
 }
 
-TEST(WindowsZoneToIana, UsesCldrsWorldMapping) {
-  EXPECT_EQ(WindowsZoneToIana("W. Europe Standard Time"), "Europe/Berlin");
-  EXPECT_EQ(WindowsZoneToIana("Pacific Standard Time"), "America/Los_Angeles");
-  EXPECT_EQ(WindowsZoneToIana("GMT Standard Time"), "Europe/London");
-  EXPECT_EQ(WindowsZoneToIana("(GMT-05.00) Eastern Time (US & Canada)"), "");
-  EXPECT_EQ(WindowsZoneToIana("Europe/Oslo"), "");
-  EXPECT_EQ(WindowsZoneToIana(""), "");
-}
-
 }  // namespace
 }  // namespace evlora

@@ -317,6 +317,7 @@ TEST(JoinLink, PropertiesComeBeforeTheDescription) {
       "x\r\n";
   const std::string google = "X-GOOGLE-CONFERENCE:https://meet.google.com/abc\r\n";
   const std::string description = "DESCRIPTION:Zoom: https://zoom.us/j/1\\, takk\r\n";
+  const std::string url = "URL;VALUE=URI:https://meet.jit.si/Styret\r\n";
   const struct {
     std::string lines;
     const char* link;
@@ -324,7 +325,11 @@ TEST(JoinLink, PropertiesComeBeforeTheDescription) {
       {description + google + conference + teams, "https://teams.microsoft.com/l/a"},
       {description + google + conference, "https://c.example/x"},
       {description + google, "https://meet.google.com/abc"},
+      {google + url, "https://meet.google.com/abc"},
+      {description + url, "https://meet.jit.si/Styret"},
       {description, "https://zoom.us/j/1"},
+      {"URL:https://example.com/meet.jit.si\r\n", ""},
+      {"URL:http://meet.jit.si/Styret\r\n", ""},
       {"LOCATION:https://whereby.com/kari\r\n", "https://whereby.com/kari"},
       {"DESCRIPTION:https://example.com/\r\n", ""},
   };

@@ -209,6 +209,8 @@ TEST_F(Evlora, NonAsciiAndRtfSpecialCharactersAreEscaped) {
 // exit code, no window text, and an existing output file left as it was.
 TEST_F(Evlora, FailuresReportTheirMessageAndCodeAndLeaveTheOutputAlone) {
   fs::create_directory(dir_ / "folder");
+  // A calendar's first line below another is no calendar's.
+  WriteFile(dir_ / "notes.txt", "Handleliste\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -216,9 +218,7 @@ TEST_F(Evlora, FailuresReportTheirMessageAndCodeAndLeaveTheOutputAlone) {
   } cases[] = {
       {{"-From:missing.ics", "-To:old.rtf"}, "Can't find inputfile: missing.ics", 1},
       {{"-From:folder", "-To:old.rtf"}, "Can't find inputfile: folder", 1},
-      {{"-From:lowercase.ics", "-To:old.rtf"},
-       "File: lowercase.ics is not a valid VCALENDAR file.",
-       1},
+      {{"-From:notes.txt", "-To:old.rtf"}, "File: notes.txt is not a valid VCALENDAR file.", 1},
       {{"-From:no-events.ics", "-To:old.rtf", "-OverWrite:Yes"},
        "File: no-events.ics holds no event.",
        1},
@@ -555,7 +555,9 @@ TEST_F(EvloraTimes, ShowsTimesAtTheReadersHour) {
       {"DTSTART;TZID=Custom Eastern:20241101T090000", "UTC", "11/01/24 13:00:00", us_eastern},
       {"DTSTART;TZID=Custom Eastern:20241104T090000", "UTC", "11/04/24 14:00:00", us_eastern},
       {"DTSTART;TZID=Custom Eastern:20241104T090000", "UTC", "11/04/24 09:00:00"},  // no block
-      {"DTSTART;TZID=\"(GMT+01.00) Amsterdam\":20241104T090000", "UTC", "11/04/24 09:00:00"},
+      // A Windows display name without a block: the zone its place names.
+      {"DTSTART;TZID=\"(GMT+01.00) Amsterdam\":20241104T090000", "UTC", "11/04/24 08:00:00"},
+      {"DTSTART;TZID=\"(GMT+01.00) Atlantis\":20241104T090000", "UTC", "11/04/24 09:00:00"},
       {"DTSTART:20241104T090000", "UTC", "11/04/24 09:00:00"},
       {"DTSTART;VALUE=DATE:20241104", "America/New_York", "11/04/24"},
       {"DTSTART:20241103T230000Z", "Europe/Oslo", "11/04/24"},  // local midnight: the date only

@@ -426,7 +426,8 @@ TEST_F(LocalTime, EventsConvertTogetherAsEachAlone) {
   EXPECT_STREQ(std::getenv("TZ"), "Europe/Oslo");
 }
 
-// The database is asked only for names that can be IANA or Windows zones; a
+// The database is asked only for names that can be IANA or Windows zones or a
+// Windows display name; a
 // missing database leaves those as written, and the file's own zone still
 // serves.
 TEST_F(LocalTime, LoadsTheDatabaseOnlyWhenAZoneNeedsIt) {
@@ -446,7 +447,9 @@ TEST_F(LocalTime, LoadsTheDatabaseOnlyWhenAZoneNeedsIt) {
   } cases[] = {
       {"", 0, "2024-07-01 09:00:00"},
       {"UTC", 0, "2024-07-01 11:00:00"},
-      {"(GMT+01.00) Amsterdam", 0, "2024-07-01 09:00:00"},
+      {"Customized Time Zone", 0, "2024-07-01 09:00:00"},
+      // A display name stands for a zone of the database.
+      {"(GMT+01.00) Amsterdam", 1, "2024-07-01 09:00:00"},
       {"Europe/London", 1, "2024-07-01 09:00:00"},
       {"W. Europe Standard Time", 1, "2024-07-01 10:00:00"},
   };

@@ -222,6 +222,18 @@ const RealWorldFile kFiles[] = {
      "Digitalt", "03/12/24 14:00:00", "03/12/24 14:45:00"},
     {"kuala-lumpur.ics", "Kort statusmøte", "", "Menara KL, tingkat 12", "09/10/24 03:30:00",
      "09/10/24 03:40:00"},
+    // Calendars whose first line is not the usual one.
+    {"crm-export.ics", "Oppfølging av tilbud", "", "Telefon", "04/08/24 09:00:00",
+     "04/08/24 10:00:00"},
+    {"mail-cr-only.ics", "Prosjektmøte", "", "Møterom 2", "05/21/24 13:00:00", "05/21/24 14:00:00"},
+    {"office-vcalendar.vcs", "Tannlege", "", "", "06/11/24 10:00:00", "06/11/24 11:00:00"},
+    {"apple-jitsi-url.ics", "Standup", "", "", "04/09/24 09:30:00", "04/09/24 10:00:00"},
+    // Zones named without their VTIMEZONE block.
+    {"outlook2003-display-tzid.ics", "Kvartalsgjennomgang", "", "Melbourne", "07/15/24 01:30:00",
+     "07/15/24 02:30:00"},
+    {"apple-us-pacific.ics", "Weekly sync", "", "", "03/04/24 18:00:00", "03/04/24 18:30:00"},
+    {"meetup-series.ics", "Vaffelkveld", "", "Sjømannskirken (317 E 52nd St)", "03/21/06 01:00:00",
+     "03/21/06 03:00:00"},
 };
 
 // The lines the detailed sheet adds for the invitations of each producer,
@@ -298,6 +310,13 @@ const DetailedFile kDetailed[] = {
     {"zoom.ics", "",
      "Møtelenke: https://us02web.zoom.us/j/81234567890?pwd=AB12cdEFgh34ijKL56mnOP78qrST90\n"
      "Påminnelse: 10 minutter før\n"},
+    {"apple-jitsi-url.ics", "", "Møtelenke: https://meet.jit.si/EvloraStandup\n"},
+    {"outlook2003-display-tzid.ics", "",
+     "Påminnelse: 2 timer før\n"
+     "Tidssone: 09:30–10:30 (GMT+10:00) Canberra, Melbourne, Sydney (UTC+10:00)\n"},
+    {"apple-us-pacific.ics", "",
+     "Gjentas: hver uke på mandag til 04/29/24 09:00:00\n"
+     "Tidssone: 09:00–09:30 Pacific (UTC-08:00)\n"},
 };
 
 // When each file's first event starts and ends, as a person reads the file:
@@ -359,6 +378,16 @@ const WrittenTimes kTimes[] = {
     {"japanese-phone-emoji.vcs", "20240401T030000", "UTC", "20240401T060000", "UTC"},
     {"utf16le-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
     {"utf16be-no-bom.ics", "20240916T070000", "UTC", "20240916T083000", "UTC"},
+    {"crm-export.ics", "20240408T070000", "UTC", "20240408T080000", "UTC"},
+    {"mail-cr-only.ics", "20240521T110000", "UTC", "20240521T120000", "UTC"},
+    {"office-vcalendar.vcs", "20240611T080000", "UTC", "20240611T090000", "UTC"},
+    // A Windows display name and an old alias, placed by the zones they name.
+    {"outlook2003-display-tzid.ics", "20240715T093000", "Australia/Sydney", "20240715T103000",
+     "Australia/Sydney"},
+    {"apple-us-pacific.ics", "20240304T090000", "America/Los_Angeles", "20240304T093000",
+     "America/Los_Angeles"},
+    {"meetup-series.ics", "20060320T190000", "America/New_York", "20060320T210000",
+     "America/New_York"},
 };
 
 // A time as written in `zone`, as the sheet in the C locale shows it to a

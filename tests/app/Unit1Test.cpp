@@ -198,19 +198,22 @@ TEST(SheetFileName, IsTheInputsNameWithRtfForItsExtension) {
   }
 }
 
-TEST(ReadFirstLine, StopsAtTheFirstLineFeedAndDropsCarriageReturns) {
+TEST(ReadFirstLine, CutsAtCrOrLfAndSkipsEmptyLinesBefore) {
   const auto path = std::filesystem::temp_directory_path() / "evlora-first-line.ics";
   const std::pair<std::string, std::string> cases[] = {
       {"BEGIN:VCALENDAR\r\nX", "BEGIN:VCALENDAR"},
       {"BEGIN:VCALENDAR\nX", "BEGIN:VCALENDAR"},
       {"BEGIN:VCALENDAR \r\n", "BEGIN:VCALENDAR "},
-      {"BEGIN:VCALENDAR\rVERSION:2.0\r", "BEGIN:VCALENDARV"},  // cut at the limit
+      {"BEGIN:VCALENDAR\rVERSION:2.0\r", "BEGIN:VCALENDAR"},
+      {"\r\n\n\rBEGIN:vCalendar\r\n", "BEGIN:vCalendar"},
+      {"BEGIN:VCALENDARVERSION:2.0\r", "BEGIN:VCALENDARV"},  // cut at the limit
+      {"\r\n\r\n", ""},
       {"\xEF\xBB\xBF"
        "BEGIN:VCALENDAR\n",
        "BEGIN:VCALENDAR"},
       {std::string("\xFF\xFE"
-                   "B\0E\0G\0\r\0\n\0X\0",
-                   14),
+                   "\n\0B\0E\0G\0\r\0\n\0X\0",
+                   16),
        "BEG"},
       {std::string("\xFE\xFF"
                    "\0B\0E\x01G\0\n",

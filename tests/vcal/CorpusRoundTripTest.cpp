@@ -44,23 +44,24 @@ std::string DescriptionOf(const TvEvent& e) {
 }
 
 // A time as the component can place it: on the time line (UTC) when it was
-// written in UTC or in a zone whose rules the calendar holds; else as written,
-// with the zone's name (empty for a floating time).
+// written in UTC, in a zone whose rules the calendar holds or, with
+// `database` (2.0 writes such a zone's block), in one the system's database
+// knows; else as written, with the zone's name (empty for a floating time).
 struct Placed {
   bool utc = false;
   double value = 0;
   std::string zone;
 };
 
-Placed PlaceOf(const TvCalendar& cal, TDateTime value, const std::string& zone) {
+Placed PlaceOf(const TvCalendar& cal, TDateTime value, const std::string& zone, bool database) {
   if (zone == "UTC") return {true, value, ""};
-  if (const TvTimeZone* rules = cal.FindvTimeZone(zone)) {
-    const std::optional<std::int64_t> wall = WallMilliseconds(value);
-    if (wall) {
-      if (const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall))
-        return {true, FromWallMilliseconds(*utc), ""};
-    }
-  }
+  const std::optional<std::int64_t> wall = WallMilliseconds(value);
+  if (!wall || zone.empty()) return {false, value, zone};
+  const TvTimeZone* rules = cal.FindvTimeZone(zone);
+  if (const std::optional<std::int64_t> utc = rules      ? FileZoneToUtc(*rules, *wall)
+                                              : database ? SystemZoneToUtc(zone, *wall)
+                                                         : std::nullopt)
+    return {true, FromWallMilliseconds(*utc), ""};
   return {false, value, zone};
 }
 
@@ -157,14 +158,14 @@ TEST(CorpusRoundTrip, BothVersionsKeepTextsInstantsAndEnds) {
         } else {
           EXPECT_EQ(b.UID(), a.UID());
         }
-        ExpectSamePlace(PlaceOf(original, a.DTStart(), a.DTStartZone()),
-                        PlaceOf(back, b.DTStart(), b.DTStartZone()), version);
+        ExpectSamePlace(PlaceOf(original, a.DTStart(), a.DTStartZone(), version == vv2),
+                        PlaceOf(back, b.DTStart(), b.DTStartZone(), version == vv2), version);
         if (a.DTEnd() == 0) {
           EXPECT_EQ(b.DTEnd(), 0.0) << "an end was invented";
           EXPECT_EQ(b.Duration(), classlib::Trim(a.Duration()));
         } else {
-          ExpectSamePlace(PlaceOf(original, a.DTEnd(), a.DTEndZone()),
-                          PlaceOf(back, b.DTEnd(), b.DTEndZone()), version);
+          ExpectSamePlace(PlaceOf(original, a.DTEnd(), a.DTEndZone(), version == vv2),
+                          PlaceOf(back, b.DTEnd(), b.DTEndZone(), version == vv2), version);
         }
         EXPECT_EQ(b.DTStartIsDate(), a.DTStartIsDate());
         if (version == vv2) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "vCal/SystemZones.h"
 #include "vCal/vCal.h"
 
 using namespace vcal;
@@ -56,11 +57,14 @@ std::string TimeJson(const TvCalendar& cal, TDateTime value, const std::string& 
   const std::string written = DateTimeToVDate(value);
   if (date) return "{\"date\": " + Json(written.substr(0, 8)) + "}";
   if (zone == "UTC") return "{\"utc\": " + Json(written) + "}";
-  if (const TvTimeZone* rules = cal.FindvTimeZone(zone)) {
-    if (const std::optional<std::int64_t> wall = WallMilliseconds(value)) {
-      if (const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall))
-        return "{\"utc\": " + Json(DateTimeToVDate(FromWallMilliseconds(*utc))) + "}";
-    }
+  const std::optional<std::int64_t> wall = WallMilliseconds(value);
+  if (const TvTimeZone* rules = cal.FindvTimeZone(zone); rules && wall) {
+    if (const std::optional<std::int64_t> utc = FileZoneToUtc(*rules, *wall))
+      return "{\"utc\": " + Json(DateTimeToVDate(FromWallMilliseconds(*utc))) + "}";
+  } else if (const std::optional<std::int64_t> utc =
+                 wall ? SystemZoneToUtc(zone, *wall) : std::nullopt) {
+    // A zone the file only names, as the system's database places it.
+    return "{\"utc\": " + Json(DateTimeToVDate(FromWallMilliseconds(*utc))) + "}";
   }
   return "{\"wall\": " + Json(written) + ", \"zone\": " + Json(NormalTZID(zone)) + "}";
 }

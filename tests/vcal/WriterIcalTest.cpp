@@ -251,7 +251,8 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
                                "DTSTART;TZID=Asia/Tokyo:20240115T090000",
                                "DURATION:PT1H",
                            }));
-  // The blocks as read, before the events; a zone the file only names has none.
+  // The blocks as read, before the events, then a zone the file only names as
+  // the system's database has it for the years of its times.
   EXPECT_NE(v2.find("VERSION:2.0\r\nPRODID:-//Quorvik//vCal 1.2//EN\r\n"
                     "BEGIN:VTIMEZONE\r\nTZID:Kuala Lumpur\\, Singapore\r\n"
                     "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:+0800\r\n"
@@ -263,6 +264,13 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
                     "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\n"
                     "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
                     "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+                    "BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\n"
+                    "BEGIN:STANDARD\r\nDTSTART:20230101T000000\r\nTZOFFSETFROM:+0900\r\n"
+                    "TZOFFSETTO:+0900\r\n"
+#ifndef _WIN32
+                    "TZNAME:JST\r\n"  // the registry has no abbreviations
+#endif
+                    "END:STANDARD\r\nEND:VTIMEZONE\r\n"
                     "BEGIN:VEVENT\r\n"),
             std::string::npos)
       << v2;
@@ -285,7 +293,7 @@ TEST(WriterIcal, TimesKeepTheirInstant) {
   TvCalendar back(nullptr);
   Loaded(back, v2);
   ASSERT_EQ(back.vEvents().Count(), 4);
-  ASSERT_EQ(back.vTimeZoneCount(), 2);
+  ASSERT_EQ(back.vTimeZoneCount(), 3);
   for (int i = 0; i < 4; ++i) {
     const TvEvent& a = cal.vEvents()[i];
     const TvEvent& b = back.vEvents()[i];
@@ -321,6 +329,54 @@ TEST(WriterIcal, ZoneSetByCodeGetsItsBlock) {
   EXPECT_NE(text.find("DTSTART;TZID=Office:20240115T090000\r\n"), std::string::npos);
   cal.SetvCalendarVersion(vv1);
   EXPECT_NE(cal.SaveToString().find("DTSTART:20240115T140000Z\r\n"), std::string::npos);
+}
+
+// Producers' slips that 2.0 readers refuse are set right where the value is
+// otherwise readable: a local UNTIL under a start in a zone (RFC 5545 wants
+// UTC there), and a duration's sign after its P.
+TEST(WriterIcal, LocalUntilAndMisplacedSignSetRight) {
+  const struct {
+    const char* start;
+    const char* rule;
+    const char* written;
+  } cases[] = {
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000;BYDAY=MO",
+       "FREQ=WEEKLY;UNTIL=20240429T070000Z;BYDAY=MO"},
+      {"DTSTART;TZID=\"(GMT+10:00) Canberra, Melbourne, Sydney\":20240304T090000",
+       "FREQ=DAILY;until=20240310T090000", "FREQ=DAILY;until=20240309T220000Z"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T070000Z",
+       "FREQ=WEEKLY;UNTIL=20240429T070000Z"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429",
+       "FREQ=WEEKLY;UNTIL=20240429"},
+      {"DTSTART;TZID=Europe/Oslo:20240304T090000", "FREQ=WEEKLY;UNTIL=20241399T090000",
+       "FREQ=WEEKLY;UNTIL=20241399T090000"},
+      {"DTSTART:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000",
+       "FREQ=WEEKLY;UNTIL=20240429T090000"},
+      {"DTSTART;TZID=Customized Time Zone:20240304T090000", "FREQ=WEEKLY;UNTIL=20240429T090000",
+       "FREQ=WEEKLY;UNTIL=20240429T090000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    TvCalendar cal(nullptr);
+    Loaded(cal, std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:u\r\n") +
+                    c.start + "\r\nRRULE:" + c.rule +
+                    "\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT-2H\r\nEND:VALARM\r\n"
+                    "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const std::string text = Saved(cal, vv2);
+    EXPECT_NE(text.find("\r\nRRULE:" + std::string(c.written) + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTRIGGER:-PT2H\r\n"), std::string::npos) << text;
+  }
+}
+
+TEST(SignedDuration, TheSignInFront) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"PT-2H", "-PT2H"},     {"p-1d", "-p1d"}, {" -PT15M ", "-PT15M"}, {"PT15M", "PT15M"},
+      {"P1DT-2H", "P1DT-2H"}, {"PT-X", "PT-X"}, {"PT--2H", "PT--2H"},   {"", ""},
+  };
+  for (const auto& [text, fixed] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(SignedDuration(text), fixed);
+  }
 }
 
 TEST(WriterIcal, TranspStatusAndResourcesReadBack) {

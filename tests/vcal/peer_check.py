@@ -7,8 +7,10 @@ makes of the first event. The text must be valid 2.0 as a strict reader
 sees it (CR LF lines of at most 75 octets, VERSION, PRODID, UID and DTSTAMP,
 no quoted-printable, 2.0's keywords, every TZID with its VTIMEZONE), and the
 peer must read the same title, place, description, instants and people.
+Given the converter, every event's start and end as the peer reads them
+must be what the converter's sheets show, for readers in two zones.
 
-    peer_check.py VCAL_WRITE_ICS CORPUS_DIR
+    peer_check.py VCAL_WRITE_ICS CORPUS_DIR [EVLORA]
 """
 
 import datetime
@@ -89,10 +91,7 @@ def structure_problems(lines):
         if name == "TRANSP" and value not in ("OPAQUE", "TRANSPARENT"):
             problems.append("not a 2.0 transparency: " + line)
         for tzid in re.findall(r';TZID=("[^"]*"|[^;:"]*)', line):
-            tzid = param_value(tzid)
-            # A zone the file only named has no rules to write; the peer must
-            # know its name.
-            if tzid not in zones and tzid not in pytz.all_timezones:
+            if param_value(tzid) not in zones:
                 problems.append("TZID without its VTIMEZONE: " + line)
     return problems
 
@@ -178,8 +177,72 @@ def event_problems(expected, calendar):
     return problems + people_problems(expected, event)
 
 
+READER_ZONES = ("Europe/Oslo", "America/New_York")
+
+
+def shown(value, reader_zone):
+    """A start or end as the sheet shows it in the C locale: the reader's
+    wall clock for a time on the time line, a floating time as written, the
+    date alone at midnight and for a date."""
+    if not isinstance(value, datetime.datetime):
+        return value.strftime("%m/%d/%y")
+    if value.tzinfo is not None:
+        value = value.astimezone(pytz.timezone(reader_zone)).replace(tzinfo=None)
+    if value.time() == datetime.time(0):
+        return value.strftime("%m/%d/%y")
+    return value.strftime("%m/%d/%y %H:%M:%S")
+
+
+def peer_times(calendar, reader_zone):
+    """Each event's start and end as the peer places them; without DTEND a
+    date lasts one day, a time with DURATION ends that long after its start
+    on the time line, and any other time ends when it starts."""
+    times = []
+    for event in (c for c in calendar.walk() if c.name == "VEVENT"):
+        start = event.get("DTSTART").dt
+        if event.get("DTEND") is not None:
+            end = event.get("DTEND").dt
+        elif event.get("DURATION") is not None:
+            end = start + event.get("DURATION").dt
+        elif not isinstance(start, datetime.datetime):
+            end = start + datetime.timedelta(days=1)
+        else:
+            end = start
+        times.append((shown(start, reader_zone), shown(end, reader_zone)))
+    return times
+
+
+def converter_times(evlora, path, reader_zone):
+    """Each event's start and end as the converter's sheets show them."""
+    env = dict(os.environ, TZ=reader_zone, LC_ALL="C")
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(name, None)
+    rtf = subprocess.run([evlora, "-From:" + path, "-To:-", "-Quiet:Yes", "-Event:All"],
+                         env=env, check=True, capture_output=True).stdout.decode("latin-1")
+    starts = re.findall(r"Start: \\b0 ([^\\]*)\\par", rtf)
+    ends = re.findall(r"Slutt: \\b0 ([^\\]*)\\par", rtf)
+    return list(zip(starts, ends))
+
+
+def converter_problems(evlora, path, calendar):
+    problems = []
+    for reader_zone in READER_ZONES:
+        peer = peer_times(calendar, reader_zone)
+        ours = converter_times(evlora, path, reader_zone)
+        for number, (a, b) in enumerate(zip(peer, ours), 1):
+            # A start or end the converter leaves out (a line it could not
+            # read) is not compared.
+            if a != b and "" not in b:
+                problems.append("event %d in %s: the peer reads %s to %s, the sheet shows %s to %s"
+                                % (number, reader_zone, a[0], a[1], b[0], b[1]))
+        if len(peer) != len(ours):
+            problems.append("%d events read, %d sheets" % (len(peer), len(ours)))
+    return problems
+
+
 def main():
     tool, corpus = sys.argv[1], sys.argv[2]
+    evlora = sys.argv[3] if len(sys.argv) > 3 else None
     names = sorted(n for n in os.listdir(corpus) if n.endswith((".ics", ".vcs")))
     failed = 0
     with tempfile.TemporaryDirectory() as work:
@@ -195,7 +258,10 @@ def main():
             problems += structure_problems(lines)
             _timezone_cache.clear()  # each file's zones on their own
             try:
-                problems += event_problems(expected, icalendar.Calendar.from_ical(data))
+                calendar = icalendar.Calendar.from_ical(data)
+                problems += event_problems(expected, calendar)
+                if evlora:
+                    problems += converter_problems(evlora, os.path.join(corpus, name), calendar)
             except Exception as error:  # the peer could not read it at all
                 problems.append("the peer cannot read it: %r" % error)
             print("%-28s %s" % (name, "ok" if not problems else "FAILED"))

@@ -1420,6 +1420,173 @@ files["japanese-phone-emoji.vcs"] = build(
     ]
 )
 
+# --- A CRM's calendar export: the file starts with an empty line.
+files["crm-export.ics"] = build(
+    [
+        "",
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//CRM Export//Calendar//EN",
+        "BEGIN:VEVENT",
+        "UID:00U5J000001AbCdUAK@crm.example.com",
+        "DTSTAMP:20240402T120000Z",
+        "DTSTART:20240408T070000Z",
+        "DTEND:20240408T080000Z",
+        "SUMMARY:Oppfølging av tilbud",
+        "LOCATION:Telefon",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
+# --- An older mail client on a classic Mac: every line ends with CR alone.
+files["mail-cr-only.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Mail Client 6//NONSGML Calendar//EN",
+        "METHOD:REQUEST",
+        "BEGIN:VEVENT",
+        "DTSTART:20240521T110000Z",
+        "DTEND:20240521T120000Z",
+        "DTSTAMP:20240515T093000Z",
+        "SUMMARY:Prosjektmøte",
+        "LOCATION:Møterom 2",
+        "UID:A1B2C3D4E5F6-mail-cr-only",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    newline=b"\r",
+)
+
+# --- An old office suite's calendar: vCalendar 1.0 whose block name is
+# written "vCalendar".
+files["office-vcalendar.vcs"] = build(
+    [
+        "BEGIN:vCalendar",
+        "VERSION:1.0",
+        "BEGIN:VEVENT",
+        "DTSTART:20240611T080000Z",
+        "DTEND:20240611T090000Z",
+        "SUMMARY:Tannlege",
+        "END:VEVENT",
+        "END:vCalendar",
+    ]
+)
+
+# --- Apple Calendar: the meeting's Jitsi link only in the event's URL.
+files["apple-jitsi-url.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Apple Inc.//macOS 14.4//EN",
+        "CALSCALE:GREGORIAN",
+        "BEGIN:VEVENT",
+        "CREATED:20240402T101500Z",
+        "DTEND:20240409T080000Z",
+        "DTSTAMP:20240402T101500Z",
+        "DTSTART:20240409T073000Z",
+        "SEQUENCE:0",
+        "SUMMARY:Standup",
+        "UID:9E1C7F0A-3B2D-4C5E-8F9A-0B1C2D3E4F50",
+        "URL;VALUE=URI:https://meet.jit.si/EvloraStandup",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- Outlook 2003's invitation: the zone named by its display text, with no
+# VTIMEZONE block, and a reminder whose sign stands after the P.
+files["outlook2003-display-tzid.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "PRODID:-//Microsoft Corporation//Outlook 11.0 MIMEDIR//EN",
+        "VERSION:2.0",
+        "METHOD:REQUEST",
+        "BEGIN:VEVENT",
+        'DTSTART;TZID="(GMT+10:00) Canberra, Melbourne, Sydney":20240715T093000',
+        'DTEND;TZID="(GMT+10:00) Canberra, Melbourne, Sydney":20240715T103000',
+        "DTSTAMP:20240701T000000Z",
+        "UID:040000008200E00074C5B7101A82E00800000000A0B1C2D3E4F5",
+        "SUMMARY:Kvartalsgjennomgang",
+        "LOCATION:Melbourne",
+        "BEGIN:VALARM",
+        "ACTION:DISPLAY",
+        "DESCRIPTION:REMINDER",
+        "TRIGGER:PT-2H",
+        "END:VALARM",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
+# --- Apple Calendar: an old zone alias without its VTIMEZONE block, and a
+# weekly rule whose UNTIL is written in local time.
+files["apple-us-pacific.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Apple Inc.//Mac OS X 10.6//EN",
+        "CALSCALE:GREGORIAN",
+        "BEGIN:VEVENT",
+        "DTSTART;TZID=US/Pacific:20240304T090000",
+        "DTEND;TZID=US/Pacific:20240304T093000",
+        "RRULE:FREQ=WEEKLY;UNTIL=20240429T090000",
+        "DTSTAMP:20240301T170000Z",
+        "UID:5C1D2E3F-4A5B-6C7D-8E9F-A0B1C2D3E4F5",
+        "SUMMARY:Weekly sync",
+        "SEQUENCE:2",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ],
+    fold=fold_octets,
+)
+
+# --- A meetup site's export of a series: the zone named without its
+# VTIMEZONE block, the meetings in years on both sides of a change of the
+# zone's rules (the United States moved its summer time in 2007).
+files["meetup-series.ics"] = build(
+    [
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Meetup//RemoteApi//EN",
+        "CALSCALE:GREGORIAN",
+        "METHOD:PUBLISH",
+        "X-WR-CALNAME:Brooklyn Norwegian Club",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20060320T190000",
+        "DTEND;TZID=America/New_York:20060320T210000",
+        "SUMMARY:Vaffelkveld",
+        "UID:event_qwerty1@meetup.com",
+        "LOCATION:Sjømannskirken (317 E 52nd St)",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20061030T190000",
+        "DTEND;TZID=America/New_York:20061030T210000",
+        "SUMMARY:Lutefiskaften",
+        "UID:event_qwerty2@meetup.com",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20080320T190000",
+        "DTEND;TZID=America/New_York:20080320T210000",
+        "SUMMARY:Vaffelkveld",
+        "UID:event_qwerty3@meetup.com",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "DTSTAMP:20081201T120000Z",
+        "DTSTART;TZID=America/New_York:20081101T190000",
+        "DTEND;TZID=America/New_York:20081101T210000",
+        "SUMMARY:Lutefiskaften",
+        "UID:event_qwerty4@meetup.com",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    ]
+)
+
 for name, data in files.items():
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(data)

@@ -16,13 +16,10 @@
 #include <vector>
 
 #include "classlib/WideText.h"
-#include "sheet/LocalTime.h"
-#include "sheet/RegionalData.h"
-#include "sheet/SystemZones.h"
-#include "sheet/ZoneRules.h"
-#include "vCal/vCal.h"
+#include "vCal/SystemZones.h"
+#include "vCal/ZoneRules.h"
 
-namespace evlora {
+namespace vcal {
 namespace {
 
 // A zone's rules for one year, as the registry stores them (REG_TZI_FORMAT).
@@ -91,6 +88,12 @@ class RegistryZone {
     return zone;
   }
 
+  // The standard time's offset, in seconds, in the year of the UTC instant t.
+  long long StandardAt(long long t) const {
+    const ZoneYear& rules = Year(YearOf(t - fixed_.Bias * 60LL));
+    return -(rules.Bias + rules.StandardBias) * 60LL;
+  }
+
   // Local time minus UTC, in seconds, at the UTC instant t.
   long long OffsetAt(long long t) const {
     // The year of the instant in the zone's standard time; near the turn of
@@ -154,7 +157,7 @@ const RegistryZone* OpenZone(std::string_view name) {
   if (known == zones.end()) {
     std::optional<RegistryZone> zone = RegistryZone::Open(name);
     if (!zone) {
-      const std::string_view windows = IanaToWindowsZone(name);
+      const std::string_view windows = system_zones::IanaToWindowsZone(name);
       if (!windows.empty()) zone = RegistryZone::Open(windows);
     }
     known = zones.emplace(std::string(name), std::move(zone)).first;
@@ -181,6 +184,20 @@ bool MayBeZoneName(std::string_view name) {
 
 // The registry knows Windows IDs and, through CLDR's mapping, IANA names.
 std::string_view OtherName(std::string_view) { return {}; }
+
+bool WithZone(std::string_view name,
+              const std::function<void(const std::function<TZoneState(std::int64_t)>&)>& work) {
+  if (!MayBeZoneName(name)) return false;
+  const RegistryZone* zone = OpenZone(name);
+  if (!zone) return false;
+  // The registry names a zone's standard and daylight time only in words
+  // ("W. Europe Daylight Time"): the observances go without a TZNAME.
+  work([zone](std::int64_t t) {
+    const long long offset = zone->OffsetAt(t);
+    return TZoneState{static_cast<std::int32_t>(offset), offset != zone->StandardAt(t), {}};
+  });
+  return true;
+}
 
 void InBatch(const std::function<void()>& work) { work(); }
 
@@ -212,4 +229,4 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   return 1;
 }
 
-}  // namespace evlora
+}  // namespace vcal

@@ -1,6 +1,5 @@
-#include "sheet/LocalTime.h"
-#include "sheet/SystemZones.h"
-
+// The system's zones on Linux: the zone files of the IANA database as the C
+// library reads them, one zone selected at a time through TZ.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sheet/RegionalData.h"
-#include "sheet/ZoneRules.h"
-#include "vCal/vCal.h"
+#include "vCal/SystemZones.h"
+#include "vCal/ZoneRules.h"
 
-namespace evlora {
+namespace vcal {
 namespace {
 
 // The zone's compiled file, when `name` names one: a regular file that
@@ -154,6 +152,26 @@ std::string_view OtherName(std::string_view zone) {
   return last_name;
 }
 
+bool WithZone(std::string_view name,
+              const std::function<void(const std::function<TZoneState(std::int64_t)>&)>& work) {
+  if (!MayBeZoneName(name) || !IsZoneFile(name)) return false;
+  ZoneSwitch* const batch = ZoneSwitch::OpenBatch();
+  std::optional<ZoneSwitch> own;
+  ZoneSwitch& zones = batch ? *batch : own.emplace(false);
+  zones.Select(name);
+  work([](std::int64_t t) {
+    const auto seconds = static_cast<std::time_t>(t);
+    std::tm tm{};
+    TZoneState state;
+    if (!::localtime_r(&seconds, &tm)) return state;
+    state.Offset = static_cast<std::int32_t>(tm.tm_gmtoff);
+    state.Daylight = tm.tm_isdst > 0;
+    if (tm.tm_zone) state.Name = tm.tm_zone;
+    return state;
+  });
+  return true;
+}
+
 void InBatch(const std::function<void()>& work) {
   const ZoneSwitch batch(true);
   work();
@@ -209,4 +227,4 @@ int SystemLocalToUtc(const char* name, long long local, long long* utc) {
   return 1;
 }
 
-}  // namespace evlora
+}  // namespace vcal
