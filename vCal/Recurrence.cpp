@@ -45,6 +45,17 @@ std::int64_t Week1(int y, int wkst) {
   return jan4 - (WeekdayOf(jan4) - wkst + 7) % 7;
 }
 
+// Every hour, minute and second together, in seconds, in order.
+std::vector<int> TimesOfDay(const std::vector<int>& hours, const std::vector<int>& minutes,
+                            const std::vector<int>& seconds) {
+  std::vector<int> out;
+  out.reserve(hours.size() * minutes.size() * seconds.size());
+  for (const int h : hours)
+    for (const int mi : minutes)
+      for (const int s : seconds) out.push_back((h * 60 + mi) * 60 + s);
+  return out;
+}
+
 void SortUnique(std::vector<int>& v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -59,11 +70,16 @@ TRecurrenceExpansion::TRecurrenceExpansion(const TvRecurrenceRule& Rule, std::in
 }
 
 void TRecurrenceExpansion::Prepare() {
+  ApplyDefaults();
+  PrepareMasks();
+  PrepareWalk();
+}
+
+void TRecurrenceExpansion::ApplyDefaults() {
   TvRecurrenceRule& r = rule_;
   const std::int64_t start_day = FloorDiv(start_, kDay);
   const auto start_secs = static_cast<int>(start_ - start_day * kDay);
   const year_month_day ymd = Civil(start_day);
-  const int y = static_cast<int>(ymd.year());
   const unsigned m = static_cast<unsigned>(ymd.month());
   const auto dom = static_cast<int>(static_cast<unsigned>(ymd.day()));
 
@@ -88,7 +104,10 @@ void TRecurrenceExpansion::Prepare() {
   SortUnique(r.ByHour);
   SortUnique(r.ByMinute);
   SortUnique(r.BySecond);
+}
 
+void TRecurrenceExpansion::PrepareMasks() {
+  const TvRecurrenceRule& r = rule_;
   for (int month = 1; month <= 12; ++month) {
     if (r.ByMonth.empty() ||
         std::find(r.ByMonth.begin(), r.ByMonth.end(), month) != r.ByMonth.end())
@@ -102,19 +121,21 @@ void TRecurrenceExpansion::Prepare() {
   }
   ordinal_in_month_ = r.Freq == rfMonthly || !r.ByMonth.empty();
 
-  if (r.Freq >= rfDaily) {
-    for (const int h : r.ByHour)
-      for (const int mi : r.ByMinute)
-        for (const int s : r.BySecond) times_.push_back((h * 60 + mi) * 60 + s);
-  } else if (r.Freq == rfHourly) {
-    for (const int mi : r.ByMinute)
-      for (const int s : r.BySecond) in_period_.push_back(mi * 60 + s);
-  } else if (r.Freq == rfMinutely) {
-    in_period_ = r.BySecond;
-  } else {
-    in_period_ = {0};
-  }
+  // The times a period expands to: of the day, or after a sub-daily
+  // period's start (whose own units the walk limits instead).
+  const std::vector<int> zero = {0};
+  const bool daily = r.Freq >= rfDaily;
+  (daily ? times_ : in_period_) =
+      TimesOfDay(daily ? r.ByHour : zero, r.Freq >= rfHourly ? r.ByMinute : zero,
+                 r.Freq >= rfMinutely ? r.BySecond : zero);
+}
 
+void TRecurrenceExpansion::PrepareWalk() {
+  const TvRecurrenceRule& r = rule_;
+  const std::int64_t start_day = FloorDiv(start_, kDay);
+  const year_month_day ymd = Civil(start_day);
+  const int y = static_cast<int>(ymd.year());
+  const unsigned m = static_cast<unsigned>(ymd.month());
   if (r.Until) {
     const std::optional<std::int64_t> ms = WallMilliseconds(*r.Until);
     if (ms) {
@@ -403,7 +424,7 @@ bool TRecurrenceExpansion::PastUntil(std::int64_t t) const {
   if (!until_utc_ || !to_utc_) return t > until_;
   // Zones are at most a day and two hours from UTC: only a start near
   // UNTIL needs its instant.
-  constexpr std::int64_t kNear = 26 * 3600;
+  constexpr std::int64_t kNear = std::int64_t{26} * 3600;
   if (t < until_ - kNear) return false;
   if (t > until_ + kNear) return true;
   const std::optional<std::int64_t> utc = to_utc_(t);
@@ -551,15 +572,80 @@ std::optional<std::int64_t> InStartZone(const TvExDate& value, const TvEvent& ev
   return clock.FromUtc(zone, *utc).value_or(read->wall);
 }
 
-// The event's rules: the text of each RRULE it holds.
+// The event's rules: the text of each RRULE it holds, in file order.
 std::vector<std::string_view> RuleTexts(const TvEvent& event) {
   std::vector<std::string_view> texts;
-  if (!event.Recurrency().empty()) texts.push_back(event.Recurrency());
+  for (const std::string& extra : event.Details().ExtraRRules) texts.emplace_back(extra);
+  if (!event.Recurrency().empty()) texts.emplace_back(event.Recurrency());
   return texts;
 }
 
-// The dates the event adds to its rules (RDATE).
-std::vector<TvExDate> AddedDates(const TvEvent& /*event*/) { return {}; }
+// The walks of the event's rules that can be read, from `from` where no
+// COUNT needs the starts before it; the start alone without any.
+std::vector<TRecurrenceExpansion> RulesOf(const TvEvent& event, std::int64_t start,
+                                          std::int64_t from, const TWallToUtc& to_utc) {
+  std::vector<TRecurrenceExpansion> rules;
+  for (const std::string_view text : RuleTexts(event)) {
+    if (const std::optional<TvRecurrenceRule> rule = ReadRecurrenceRule(text)) {
+      rules.emplace_back(*rule, start, to_utc);
+      rules.back().SkipTo(from);
+    }
+  }
+  if (rules.empty()) {
+    TvRecurrenceRule once;
+    once.Count = 1;
+    rules.emplace_back(once, start);
+  }
+  return rules;
+}
+
+// Listed dates (RDATE, EXDATE) as readings in the start's zone, in order.
+std::vector<std::int64_t> ListedDates(const std::vector<TvExDate>& dates, const TvEvent& event,
+                                      const TZoneClock& clock) {
+  std::vector<std::int64_t> out;
+  out.reserve(dates.size());
+  for (const TvExDate& d : dates)
+    if (const auto t = InStartZone(d, event, clock)) out.push_back(*t);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The starts of several rules and the added dates, merged in order, each
+// once; a date start gives dates.
+class TMergedStarts {
+ public:
+  TMergedStarts(std::vector<TRecurrenceExpansion> rules, std::vector<std::int64_t> added,
+                bool dates)
+      : rules_(std::move(rules)), added_(std::move(added)), dates_(dates) {
+    heads_.reserve(rules_.size());
+    for (TRecurrenceExpansion& e : rules_) heads_.push_back(NextOf(e));
+  }
+
+  std::optional<std::int64_t> Next() {
+    std::optional<std::int64_t> t;
+    for (const auto& h : heads_)
+      if (h && (!t || *h < *t)) t = h;
+    if (added_at_ < added_.size() && (!t || added_[added_at_] < *t)) t = added_[added_at_];
+    if (!t) return std::nullopt;
+    for (std::size_t i = 0; i < heads_.size(); ++i)
+      while (heads_[i] && *heads_[i] == *t) heads_[i] = NextOf(rules_[i]);
+    while (added_at_ < added_.size() && added_[added_at_] == *t) ++added_at_;
+    return t;
+  }
+
+ private:
+  std::optional<std::int64_t> NextOf(TRecurrenceExpansion& e) const {
+    std::optional<std::int64_t> t = e.Next();
+    if (t && dates_) *t = FloorDiv(*t, kDay) * kDay;
+    return t;
+  }
+
+  std::vector<TRecurrenceExpansion> rules_;
+  std::vector<std::optional<std::int64_t>> heads_;
+  std::vector<std::int64_t> added_;
+  std::size_t added_at_ = 0;
+  bool dates_;
+};
 
 }  // namespace
 
@@ -577,58 +663,20 @@ std::vector<TDateTime> Occurrences(const TvEvent& Event, TDateTime From, TDateTi
   const std::int64_t from = FloorDiv(*from_ms + 999, 1000), to = FloorDiv(*to_ms, 1000);
 
   const TZoneClock clock(Event);
-  const std::string zone = Event.DTStartZone();
   TWallToUtc to_utc;
-  if (!zone.empty()) to_utc = [&clock, zone](std::int64_t wall) { return clock.ToUtc(zone, wall); };
-
-  std::vector<TRecurrenceExpansion> rules;
-  for (const std::string_view text : RuleTexts(Event)) {
-    if (const std::optional<TvRecurrenceRule> rule = ReadRecurrenceRule(text)) {
-      rules.emplace_back(*rule, start, to_utc);
-      rules.back().SkipTo(from);
-    }
+  if (!Event.DTStartZone().empty()) {
+    to_utc = [&clock, zone = Event.DTStartZone()](std::int64_t wall) {
+      return clock.ToUtc(zone, wall);
+    };
   }
-  if (rules.empty()) {
-    TvRecurrenceRule once;
-    once.Count = 1;
-    rules.emplace_back(once, start);
-  }
-
-  std::vector<std::int64_t> added, excluded;
-  for (const TvExDate& d : AddedDates(Event))
-    if (const auto t = InStartZone(d, Event, clock)) added.push_back(*t);
-  for (const TvExDate& d : Event.Details().ExDates)
-    if (const auto t = InStartZone(d, Event, clock)) excluded.push_back(*t);
-  std::sort(added.begin(), added.end());
-  std::sort(excluded.begin(), excluded.end());
-
-  // The rules' starts and the added dates merged in order; a date start
-  // gives dates.
-  std::vector<std::optional<std::int64_t>> heads;
-  const auto next_of = [is_date](TRecurrenceExpansion& e) {
-    std::optional<std::int64_t> t = e.Next();
-    if (t && is_date) *t = FloorDiv(*t, kDay) * kDay;
-    return t;
-  };
-  for (TRecurrenceExpansion& e : rules) heads.push_back(next_of(e));
-  auto added_at = added.begin();
-  std::optional<std::int64_t> last;
-  for (;;) {
-    std::optional<std::int64_t> t;
-    for (const auto& h : heads)
-      if (h && (!t || *h < *t)) t = h;
-    if (added_at != added.end() && (!t || *added_at < *t)) t = *added_at;
+  const std::vector<std::int64_t> excluded = ListedDates(Event.Details().ExDates, Event, clock);
+  TMergedStarts starts(RulesOf(Event, start, from, to_utc),
+                       ListedDates(Event.Details().RDates, Event, clock), is_date);
+  while (out.size() < Max) {
+    const std::optional<std::int64_t> t = starts.Next();
     if (!t || *t > to) break;
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-      while (heads[i] && *heads[i] == *t) heads[i] = next_of(rules[i]);
-    }
-    while (added_at != added.end() && *added_at == *t) ++added_at;
-    if (*t < from || (last && *t == *last) ||
-        std::binary_search(excluded.begin(), excluded.end(), *t))
-      continue;
-    last = t;
-    out.push_back(FromWallMilliseconds(*t * 1000));
-    if (out.size() >= Max) break;
+    if (*t >= from && !std::binary_search(excluded.begin(), excluded.end(), *t))
+      out.push_back(FromWallMilliseconds(*t * 1000));
   }
   return out;
 }

@@ -40,6 +40,9 @@ class TRecurrenceExpansion {
     std::int64_t prev_week1 = 0, week1 = 0, next_week1 = 0, after_week1 = 0;
   };
   void Prepare();
+  void ApplyDefaults();
+  void PrepareMasks();
+  void PrepareWalk();
   void FillPeriod();
   void FillSubDaily();
   void AddDays(std::int64_t first, std::int64_t end);

@@ -241,6 +241,13 @@ TEST(Occurrences, RangesRulesAndDates) {
        EncodeDate(2024, 1, 5) + EncodeTime(10, 0, 0),
        5,
        "20240105T1000"},
+      // Two rules and added dates, merged; a start they share comes once.
+      {{"DTSTART:20240101T090000", "RRULE:FREQ=WEEKLY;COUNT=3", "RRULE:FREQ=DAILY;COUNT=3",
+        "RDATE:20240102T090000,20240110T120000"},
+       0,
+       kFar,
+       9,
+       "20240101 20240102 20240103 20240108 20240110T1200 20240115"},
       // A rule that cannot be read gives the start alone.
       {{"DTSTART:20240105T100000", "RRULE:FREQ=FORTNIGHTLY"}, 0, kFar, 5, "20240105T1000"},
       // From and To inclusive, Max from the first in range.
@@ -373,8 +380,9 @@ TEST(Occurrences, WallClockAcrossDaylightSavingAndUtcUntil) {
   // A date given in UTC moves to the start's zone.
   const std::string text = InOslo("FREQ=WEEKLY;COUNT=3");
   const std::string with_utc_dates = text.substr(0, text.find("END:VEVENT")) +
-                                     "EXDATE:20240328T080000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-  EXPECT_EQ(OccurrencesOf(with_utc_dates, 9), "20240321 20240404");
+                                     "EXDATE:20240328T080000Z\r\nRDATE;VALUE=PERIOD:"
+                                     "20240329T080000Z/PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  EXPECT_EQ(OccurrencesOf(with_utc_dates, 9), "20240321 20240329 20240404");
 }
 
 }  // namespace

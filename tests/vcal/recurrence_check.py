@@ -25,7 +25,7 @@ MAX = 20
 WALL = "%Y%m%dT%H%M%S"
 DAYS = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"]
 FREQS = ["SECONDLY", "MINUTELY", "HOURLY", "DAILY", "WEEKLY", "MONTHLY", "YEARLY"]
-ADDED_DATES = False
+ADDED_DATES = True
 
 
 def some(rng, values, most):
