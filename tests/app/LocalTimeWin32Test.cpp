@@ -97,7 +97,11 @@ TEST(ToLocalTime, TakesTheSameZonesAsOnOtherSystems) {
   EXPECT_EQ(asked, (std::vector<std::string>{"softwarestudio.org/Tzfile/America/Chicago",
                                              "Tzfile/America/Chicago", "America/Chicago"}));
   EXPECT_NEAR(utc_of("Custom"), 5 * hour, 1e-9);
+  // A display name the file does not define: the database is asked for the
+  // zone its place names.
   EXPECT_NEAR(utc_of("(GMT+01.00) Amsterdam"), 0, 1e-9);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Europe/Berlin", "Berlin"}));
+  EXPECT_NEAR(utc_of("(GMT+01.00) Atlantis"), 0, 1e-9);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(ToLocalTime(value, "", file_zone, database), value);
 }
