@@ -8,6 +8,7 @@
 #include "vCal/Codecs.h"
 #include "vCal/Details.h"
 #include "vCal/RecurrenceEngine.h"
+#include "vCal/SystemZones.h"
 #include "vCal/ZoneRules.h"
 
 namespace vcal {
@@ -491,10 +492,12 @@ void TRecurrenceExpansion::SkipTo(std::int64_t From) {
 namespace {
 
 // The UTC seconds of a wall-clock reading in a zone named by an IANA or
-// Windows name, where no VTIMEZONE of the file gives its rules: the one place
-// a zone database plugs in. The component holds none yet.
-std::optional<std::int64_t> ZoneDatabaseToUtc(std::string_view /*zone*/, std::int64_t /*wall*/) {
-  return std::nullopt;
+// Windows name, where no VTIMEZONE of the file gives its rules: the system's
+// zone database.
+std::optional<std::int64_t> ZoneDatabaseToUtc(std::string_view zone, std::int64_t wall) {
+  const std::optional<std::int64_t> ms = SystemZoneToUtc(zone, wall * 1000);
+  if (!ms) return std::nullopt;
+  return FloorDiv(*ms, 1000);
 }
 
 // Converts between wall-clock readings in the zones an event's times are

@@ -179,8 +179,12 @@ TEST(Occurrences, ExamplesOfRfc5545) {
        "19970904 19971007 19971106"},
       {"19970929T090000", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2", 7,
        "19970929 19971030 19971127 19971230 19980129 19980226 19980330"},
-      {"19970902T090000", "FREQ=HOURLY;INTERVAL=3;UNTIL=19970902T170000Z", 30,
+      // The example's 17:00 in New York is 21:00 UTC (its "17:00Z" ends the
+      // series at 13:00 there, after the 12:00 occurrence).
+      {"19970902T090000", "FREQ=HOURLY;INTERVAL=3;UNTIL=19970902T210000Z", 30,
        "19970902 19970902T1200 19970902T1500"},
+      {"19970902T090000", "FREQ=HOURLY;INTERVAL=3;UNTIL=19970902T170000Z", 30,
+       "19970902 19970902T1200"},
       {"19970902T090000", "FREQ=MINUTELY;INTERVAL=15;COUNT=6", 30,
        "19970902 19970902T0915 19970902T0930 19970902T0945 19970902T1000 19970902T1015"},
       {"19970902T090000", "FREQ=MINUTELY;INTERVAL=90;COUNT=4", 30,
@@ -383,6 +387,15 @@ TEST(Occurrences, WallClockAcrossDaylightSavingAndUtcUntil) {
                                      "EXDATE:20240328T080000Z\r\nRDATE;VALUE=PERIOD:"
                                      "20240329T080000Z/PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
   EXPECT_EQ(OccurrencesOf(with_utc_dates, 9), "20240321 20240329 20240404");
+  // Without the file's block, the system's zone database places UNTIL; a
+  // Windows ID names the same zone.
+  for (const std::string zone : {"Europe/Oslo", "W. Europe Standard Time"}) {
+    SCOPED_TRACE(zone);
+    std::string named = InOslo("FREQ=WEEKLY;UNTIL=20240404T065959Z");
+    named.erase(named.find(kOslo), std::string_view(kOslo).size());
+    named.replace(named.find("TZID=Europe/Oslo"), 16, "TZID=\"" + zone + "\"");
+    EXPECT_EQ(OccurrencesOf(named, 9), "20240321 20240328");
+  }
 }
 
 }  // namespace
