@@ -155,6 +155,17 @@ if ins["reader"] and ins["libical"]:
     r = ins["libical"] / ins["reader"]
     row("libical / our reader, instructions", ">= 25", "%.1f" % r, met=verdict(r >= 25))
 
+# bench_recurrence_compare: one line per rule, the best run of each side.
+recurrence = os.path.join(res, "recurrence.txt")
+if os.path.exists(recurrence):
+    with open(recurrence) as f:
+        for line in f.read().splitlines()[1:]:
+            m = re.match(r"(.+?)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+\S+$", line)
+            if m:
+                r = float(m.group(4))
+                row("occurrences, %s: ours / libical's iterator" % m.group(1), "<= 1.0",
+                    "%.2f" % r, met=verdict(r <= 1.0))
+
 reader = benchmarks("reader.json")
 compare("read 50 MB in one process, both warm: LoadFromFile / splitter (primary)", reader,
         ratio, ("Reader/LoadFromFile/warm", "Splitter/warm"), at_most(2.5))
