@@ -359,12 +359,23 @@ void AppendDetailLines(gui::TRichEdit& edit, const vcal::TvEvent& event,
     if (utc && local_time) value = ToLocalTime(value, "UTC", event.vTimeZone());
     return DateTimeText(value, formats);
   };
+  // A rule's UNTIL: in UTC, or a time of day in the start's zone, at the
+  // reader's hour; a date as written.
+  const TimeText until_text = [&](classlib::TDateTime value, bool utc) {
+    if (local_time && (utc || value != std::floor(value))) {
+      classlib::TDateTime values[] = {value};
+      const std::string_view zones[] = {utc ? std::string_view("UTC") : event.DTStartZone()};
+      ToLocalTimes(values, zones, FileZones(event), {});
+      value = values[0];
+    }
+    return DateTimeText(value, formats);
+  };
   const vcal::TvEventDetails& d = event.Details();
   AppendPeopleLines(edit, d);
   AppendJoinLinkLine(edit, event);
   if (!classlib::Trim(event.Recurrency()).empty() || !d.ExtraRRules.empty() || !d.RDates.empty()) {
     Line(edit, "Gjentas: ",
-         OneLine(RepeatWords(event, time_text, ListedDates(event, formats, local_time))));
+         OneLine(RepeatWords(event, until_text, ListedDates(event, formats, local_time))));
     if (const std::string next = NextTimeText(event, formats, local_time, clock); !next.empty())
       Line(edit, "Neste gang: ", next);
   }

@@ -315,7 +315,8 @@ const DetailedFile kDetailed[] = {
      "Påminnelse: 2 timer før\n"
      "Tidssone: 09:30–10:30 (GMT+10:00) Canberra, Melbourne, Sydney (UTC+10:00)\n"},
     {"apple-us-pacific.ics", "",
-     "Gjentas: hver uke på mandag til 04/29/24 09:00:00\n"
+     "Gjentas: hver uke på mandag til 04/29/24 18:00:00\n"
+     "Neste gang: 03/25/24 17:00:00\n"
      "Tidssone: 09:00–09:30 Pacific (UTC-08:00)\n"},
 };
 
