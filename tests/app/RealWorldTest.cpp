@@ -601,8 +601,11 @@ TEST_P(RealWorldDetails, TheDetailedSheetShowsTheInvitation) {
   ASSERT_NE(file, std::end(kFiles));
   const std::string path = TestData(std::string("realworld/") + detailed.name);
   const std::string expected = detailed.before + ExpectedSheet(*file) + detailed.after;
+  // faketime is preloaded before the sanitizers' runtime, which they then allow.
   const std::string printed =
-      ConverterOutput(path, "-Details:Yes", "faketime '2024-03-20 13:00:00' ");
+      ConverterOutput(path, "-Details:Yes",
+                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                      "faketime '2024-03-20 13:00:00' ");
   if (printed != expected) {
     ADD_FAILURE() << detailed.name << " gives the detailed sheet\n"
                   << printed << "instead of\n"
