@@ -191,6 +191,10 @@ void DetailLines::ExtraRRule(std::string_view value) {
   if (event_) Gathering().ExtraRRules.emplace_back(value);
 }
 
+void DetailLines::ClearExtraRRules() {
+  if (event_) Gathering().ExtraRRules.clear();
+}
+
 void DetailLines::BeginBlock(std::string_view name, std::size_t depth) {
   if (event_ && depth == 0 && EqualsNoCase(name, "VALARM"sv)) {
     Gathering();

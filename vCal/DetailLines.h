@@ -31,6 +31,8 @@ class DetailLines {
   void Line(Key key, std::string_view text, std::string_view value, std::string_view tzid);
   // An RRULE the event had before the one that now replaces it.
   void ExtraRRule(std::string_view value);
+  // Forgets the rules ExtraRRule kept for the event.
+  void ClearExtraRRules();
   // A block nested in the event begins or ends; depth counts the blocks
   // open around it, 0 for one directly in the event.
   void BeginBlock(std::string_view name, std::size_t depth);

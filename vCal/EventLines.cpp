@@ -213,8 +213,13 @@ inline void EventLines::Step(Key step, Working& w, TvEvent& e, bool continuation
       ResourcesStep(w, e);
       break;
     case Key::RRule:
-      // The event keeps every rule: the last one as its Recurrency.
-      if (!e.Recurrency().empty()) details_.ExtraRRule(e.Recurrency());
+      // The event keeps every rule: the last one as its Recurrency. An empty
+      // rule leaves the event none, as the last rule it is.
+      if (w.Value().empty()) {
+        details_.ClearExtraRRules();
+      } else if (!e.Recurrency().empty()) {
+        details_.ExtraRRule(e.Recurrency());
+      }
       e.SetRecurrency(std::string(w.Value()));
       break;
     case Key::None:
